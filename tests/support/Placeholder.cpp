@@ -1,0 +1,1 @@
+// Test support lands with the engine core.
