@@ -26,21 +26,26 @@ Quaternion Euler(const Vector3& degrees) {
 }
 
 Vector3 ToEulerAngles(const Quaternion& q) {
-    // For R = Ry * Rx * Rz: r12 = -sin x, r02 = cos x sin y, r22 = cos x cos y, r10 = cos x sin z, r11 = cos x cos z.
-    const glm::mat3 m = glm::mat3_cast(glm::normalize(q)); // m[col][row]
-    const float r12 = m[2][1];
-    float x, y, z;
-    if (std::fabs(r12) < 0.9999f) {
-        x = std::asin(-r12);
+    // For R = Ry * Rx * Rz: r12 = -sin x, r02 = cos x sin y, r22 = cos x cos y.
+    // Double precision, and the roll solved from the well-conditioned entries once pitch and yaw are known, so that
+    // near the poles (where yaw and roll come from tiny entries) the angles still rebuild the same rotation.
+    const glm::dmat3 m = glm::mat3_cast(glm::normalize(glm::dquat(q))); // m[col][row]
+    const double r00 = m[0][0], r10 = m[0][1], r20 = m[0][2];
+    const double cx = std::hypot(m[2][0], m[2][2]); // cos x, taking the pitch in [-90, 90]
+    const double x = std::atan2(-m[2][1], cx);
+    double y, z;
+    if (cx > 1e-5) {
         y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
+        // Rz = (Ry Rx)^T R: its first column is (cos z, sin z, 0).
+        const double sx = std::sin(x), sy = std::sin(y), cy = std::cos(y);
+        z = std::atan2(sy * sx * r00 + cx * r10 + cy * sx * r20, cy * r00 - sy * r20);
     } else {
-        // Looking straight up or down: fold the roll into the yaw.
-        x = r12 < 0 ? 1.5707964f : -1.5707964f;
-        y = std::atan2(-m[0][2], m[0][0]);
-        z = 0.0f;
+        // Looking straight up or down yaw and roll turn about the same axis: fold the roll into the yaw.
+        y = std::atan2(-r20, r00);
+        z = 0.0;
     }
-    return {Wrap360(x * kRad2Deg), Wrap360(y * kRad2Deg), Wrap360(z * kRad2Deg)};
+    return {Wrap360(static_cast<float>(x * kRad2Deg)), Wrap360(static_cast<float>(y * kRad2Deg)),
+            Wrap360(static_cast<float>(z * kRad2Deg))};
 }
 
 Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
@@ -49,8 +54,9 @@ Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
     const Vector3 f = forward / len;
     Vector3 r = glm::cross(up, f);
     if (glm::length(r) < 1e-6f) {
-        // Up is parallel to forward: pick any perpendicular right.
-        r = glm::cross(std::fabs(f.y) < 0.99f ? Vector3(0, 1, 0) : Vector3(1, 0, 0), f);
+        // Up is parallel to forward: take the shortest turn from +Z, which is what directions just off the pole
+        // tend to with the default up, so the view does not roll a quarter turn as it passes vertical.
+        return FromToRotation(Vector3(0, 0, 1), f);
     }
     r = glm::normalize(r);
     const Vector3 u = glm::cross(f, r);
@@ -70,7 +76,17 @@ Quaternion AngleAxis(float degrees, const Vector3& axis) {
 Quaternion FromToRotation(const Vector3& from, const Vector3& to) {
     const float lf = glm::length(from), lt = glm::length(to);
     if (lf < 1e-6f || lt < 1e-6f) return QuaternionIdentity;
-    return glm::rotation(from / lf, to / lt);
+    const Vector3 a = from / lf, b = to / lt;
+    const float d = glm::dot(a, b);
+    if (d < -0.999999f) {
+        // Opposite directions: a half turn about any axis perpendicular to `from` (about up when that is one).
+        Vector3 axis = glm::cross(Vector3(1, 0, 0), a);
+        if (glm::dot(axis, axis) < 1e-6f) axis = glm::cross(Vector3(0, 1, 0), a);
+        return glm::angleAxis(3.14159265f, glm::normalize(axis));
+    }
+    // The half-way quaternion: (1 + cos, sin * axis) normalised halves the angle without any trigonometry.
+    const Vector3 c = glm::cross(a, b);
+    return glm::normalize(Quaternion(1.0f + d, c.x, c.y, c.z));
 }
 
 float QuaternionAngle(const Quaternion& a, const Quaternion& b) {
