@@ -2,6 +2,7 @@
 // Comparisons shared by the math tests: rotations are compared by what they do to the axes, angles modulo 360.
 #include <cmath>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 
 #include "engine/math/Types.h"
@@ -9,7 +10,9 @@
 namespace mathtest {
 
 inline std::string Str(const engine::Vector3& v) {
-    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+    std::ostringstream out;
+    out << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+    return out.str();
 }
 
 inline ::testing::AssertionResult Near(const engine::Vector3& actual, const engine::Vector3& expected,
