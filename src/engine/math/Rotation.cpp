@@ -94,4 +94,37 @@ float QuaternionAngle(const Quaternion& a, const Quaternion& b) {
     return d > 0.999999f ? 0.0f : std::acos(d) * 2.0f * kRad2Deg;
 }
 
+namespace {
+float Clamp01(float t) { return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t); }
+
+Quaternion SlerpUnclamped(const Quaternion& a, Quaternion b, float t) {
+    float cosTheta = glm::dot(a, b);
+    // q and -q are the same rotation; going via the nearer one takes the short way round.
+    if (cosTheta < 0.0f) {
+        b = -b;
+        cosTheta = -cosTheta;
+    }
+    if (cosTheta > 0.9995f) return glm::normalize(a * (1.0f - t) + b * t);
+    const float theta = std::acos(cosTheta);
+    const float sinTheta = std::sin(theta);
+    return glm::normalize(a * (std::sin((1.0f - t) * theta) / sinTheta) + b * (std::sin(t * theta) / sinTheta));
+}
+} // namespace
+
+Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) { return SlerpUnclamped(a, b, Clamp01(t)); }
+
+Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t) {
+    t = Clamp01(t);
+    const Quaternion near = glm::dot(a, b) < 0.0f ? -b : b;
+    return glm::normalize(a * (1.0f - t) + near * t);
+}
+
+Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegreesDelta) {
+    const float angle = QuaternionAngle(from, to);
+    if (angle == 0.0f) return to;
+    return SlerpUnclamped(from, to, std::fmin(1.0f, maxDegreesDelta / angle));
+}
+
+Quaternion Inverse(const Quaternion& q) { return glm::inverse(q); }
+
 } // namespace engine

@@ -16,4 +16,13 @@ Quaternion FromToRotation(const Vector3& from, const Vector3& to);
 // Angle between two rotations in degrees.
 float QuaternionAngle(const Quaternion& a, const Quaternion& b);
 
+// Spherical interpolation from a to b along the shorter arc, t clamped to [0, 1].
+Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
+// Normalised linear interpolation along the shorter arc, t clamped to [0, 1]: cheaper than Slerp, uneven speed.
+Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);
+// from turned towards to by at most maxDegreesDelta degrees (a negative delta turns away).
+Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegreesDelta);
+// The rotation that undoes q.
+Quaternion Inverse(const Quaternion& q);
+
 } // namespace engine
