@@ -18,9 +18,12 @@ LogState& State() {
 }
 const char* Prefix(LogType type) {
     switch (type) {
-        case LogType::Warning: return "[warning] ";
-        case LogType::Error: return "[error] ";
-        default: return "";
+        case LogType::Warning:
+            return "[warning] ";
+        case LogType::Error:
+            return "[error] ";
+        default:
+            return "";
     }
 }
 } // namespace
@@ -46,7 +49,8 @@ void Debug::Write(LogType type, std::string_view message) {
         std::fwrite(line.data(), 1, line.size(), type == LogType::Log ? stdout : stderr);
     }
     const LogEntry entry{type, std::string(message)};
-    for (auto& [id, sink] : sinks) sink(entry);
+    for (auto& [id, sink] : sinks)
+        sink(entry);
 }
 
 void Debug::SetPrintLevel(LogType level) {
@@ -93,7 +97,8 @@ bool LogCapture::Contains(LogType type, std::string_view text) const {
 
 int LogCapture::Count(LogType type) const {
     int n = 0;
-    for (const auto& e : _entries) n += e.type == type ? 1 : 0;
+    for (const auto& e : _entries)
+        n += e.type == type ? 1 : 0;
     return n;
 }
 

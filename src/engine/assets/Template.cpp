@@ -1,0 +1,187 @@
+#include "engine/assets/Template.h"
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Debug.h"
+#include "engine/core/LayerMask.h"
+
+namespace engine {
+namespace {
+void ReadPose(const Json& j, ObjectPrototype& p, LoadContext& ctx) {
+    if (j.contains("position")) Serializer<Vector3>::Parse(j["position"], p.position, ctx, "position");
+    if (j.contains("rotation")) Serializer<Quaternion>::Parse(j["rotation"], p.rotation, ctx, "rotation");
+    if (j.contains("scale")) Serializer<Vector3>::Parse(j["scale"], p.scale, ctx, "scale");
+}
+} // namespace
+
+ObjectPrototype CompileObject(const Json& j, LoadContext& ctx, const std::string& path) {
+    ObjectPrototype p;
+    const std::string outerWhere = ctx.where;
+    if (!j.is_object()) {
+        ctx.Error("", "an object entry must be a JSON object (skipped)");
+        return p;
+    }
+    p.name = j.value("name", std::string("GameObject"));
+    const std::string myPath = path.empty() ? p.name : path + "/" + p.name;
+    ctx.where = myPath;
+    static const char* const known[] = {"name",  "tag",      "layer",      "active",    "position", "rotation",
+                                        "scale", "children", "components", "$template", "$comment"};
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        bool ok = false;
+        for (const char* k : known)
+            ok |= it.key() == k;
+        if (!ok) ctx.Error(it.key(), "unknown key of an object (ignored)");
+    }
+    if (j.contains("$template")) {
+        const Json& ref = j["$template"];
+        if (ref.is_string() && ref.get<std::string>().size() > 1 && ref.get<std::string>()[0] == '@') {
+            auto* nested = Resources::Load<Template>(ref.get<std::string>().substr(1));
+            if (nested && nested->IsLoading())
+                ctx.Error("$template", "the template " + ref.dump() + " contains itself (left out)");
+            else if (nested)
+                p.nested = nested;
+            else
+                ctx.Error("$template", "the template " + ref.dump() + " could not be loaded (left out)");
+        } else {
+            ctx.Error("$template", "expected a template reference \"@Templates/Name\", found " + ref.dump());
+        }
+        p.overridesName = j.contains("name");
+        p.overridesPose = j.contains("position") || j.contains("rotation") || j.contains("scale");
+        p.overridesActive = j.contains("active");
+    }
+    if (j.contains("tag")) Serializer<std::string>::Parse(j["tag"], p.tag, ctx, "tag");
+    if (j.contains("layer")) {
+        const Json& l = j["layer"];
+        if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32)
+            p.layer = l.get<int>();
+        else if (l.is_string() && LayerMask::NameToLayer(l.get<std::string>()) >= 0)
+            p.layer = LayerMask::NameToLayer(l.get<std::string>());
+        else
+            ctx.Error("layer", "unknown layer " + l.dump() + " (Default used)");
+    }
+    if (j.contains("active")) Serializer<bool>::Parse(j["active"], p.active, ctx, "active");
+    ReadPose(j, p, ctx);
+    if (j.contains("components")) {
+        const Json& comps = j["components"];
+        if (!comps.is_array()) ctx.Error("components", "expected an array of components");
+        for (size_t i = 0; comps.is_array() && i < comps.size(); ++i) {
+            const Json& c = comps[i];
+            const std::string typeName = c.is_object() ? c.value("$type", std::string()) : std::string();
+            const TypeInfo* type = TypeRegistry::Find(typeName);
+            ctx.where = myPath + ":" + (typeName.empty() ? "?" : typeName);
+            if (!type || !type->isComponent || !type->create) {
+                ctx.Error("$type", typeName.empty() ? "a component needs a \"$type\" (skipped)"
+                                                    : "unknown component type '" + typeName + "' (skipped)");
+                continue;
+            }
+            ComponentPrototype cp;
+            cp.type = type;
+            if (c.contains("enabled")) Serializer<bool>::Parse(c["enabled"], cp.enabled, ctx, "enabled");
+            cp.fields = CompileFields(*type, c, ctx, {"enabled"});
+            p.components.push_back(std::move(cp));
+        }
+        ctx.where = myPath;
+    }
+    if (j.contains("children")) {
+        const Json& children = j["children"];
+        if (!children.is_array()) ctx.Error("children", "expected an array of objects");
+        for (size_t i = 0; children.is_array() && i < children.size(); ++i)
+            p.children.push_back(CompileObject(children[i], ctx, myPath));
+    }
+    ctx.where = outerWhere;
+    return p;
+}
+
+void Template::LoadContent(const Json& content, LoadContext& ctx) {
+    _loading = true;
+    if (!content.contains("root"))
+        ctx.Error("root", "a template needs a \"root\" object");
+    else
+        root = CompileObject(content["root"], ctx, "");
+    _loading = false;
+}
+
+GameObject* ObjectBuilder::Build(const ObjectPrototype& proto, Scene& scene, Transform* parent, BindContext& bind,
+                                 std::vector<GameObject*>& built, bool isTemplateRoot) {
+    if (proto.nested) {
+        GameObject* go = Build(proto.nested->root, scene, parent, bind, built, true);
+        if (proto.overridesName) go->name = proto.name;
+        if (proto.overridesActive) go->_activeSelf = proto.active;
+        if (proto.overridesPose) {
+            Transform& t = go->GetTransform();
+            t._localPosition = proto.position;
+            t._localRotation = proto.rotation;
+            t._localScale = proto.scale;
+        }
+        return go;
+    }
+    auto owned = std::make_unique<GameObject>();
+    GameObject* go = owned.get();
+    go->_constructing = true;
+    go->name = proto.name;
+    go->tag = proto.tag;
+    go->layer = proto.layer;
+    go->_activeSelf = proto.active;
+    Transform& t = go->GetTransform();
+    t._localPosition = proto.position;
+    t._localRotation = proto.rotation;
+    t._localScale = proto.scale;
+    scene.Add(std::move(owned));
+    if (parent) t.LinkParent(parent);
+    built.push_back(go);
+
+    const BindContext::Scope outer = bind.CurrentScope();
+    if (isTemplateRoot) bind.SetScope({go, nullptr});
+    for (const ComponentPrototype& cp : proto.components) {
+        std::unique_ptr<Object> made = cp.type->create();
+        auto* c = static_cast<Component*>(made.release());
+        go->_components.emplace_back(c);
+        c->_gameObject = go;
+        c->_enabled = cp.enabled;
+        for (const FieldApplier& apply : cp.fields)
+            apply(static_cast<Object*>(c), bind);
+    }
+    for (const ObjectPrototype& child : proto.children)
+        Build(child, scene, &t, bind, built, false);
+    bind.SetScope(outer);
+    return go;
+}
+
+void ObjectBuilder::Finish(std::vector<GameObject*>& built) {
+    for (GameObject* go : built)
+        go->_constructing = false;
+}
+
+namespace {
+GameObject* InstantiateImpl(const Template& original, const Vector3* position, const Quaternion* rotation,
+                            Transform* parent) {
+    Scene& scene = parent ? *parent->GetGameObject().GetScene() : Engine::Current().GetActiveScene();
+    BindContext bind;
+    bind.file = original.path;
+    std::vector<GameObject*> built;
+    built.reserve(32);
+    GameObject* root = ObjectBuilder::Build(original.root, scene, nullptr, bind, built, true);
+    root->name = original.name + "(Clone)";
+    bind.RunDeferred();
+    ObjectBuilder::Finish(built);
+    Transform& t = root->GetTransform();
+    if (parent)
+        ObjectBuilder::LinkParent(t, parent);
+    else
+        ObjectBuilder::AddRoot(scene, *root);
+    if (position) t.SetPosition(*position);
+    if (rotation) t.SetRotation(*rotation);
+    ObjectBuilder::RefreshActive(*root);
+    return root;
+}
+} // namespace
+
+GameObject* Instantiate(const Template& original, Transform* parent) {
+    return InstantiateImpl(original, nullptr, nullptr, parent);
+}
+
+GameObject* Instantiate(const Template& original, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent) {
+    return InstantiateImpl(original, &position, &rotation, parent);
+}
+
+} // namespace engine

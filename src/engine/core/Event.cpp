@@ -1,0 +1,78 @@
+#include "engine/core/Event.h"
+
+#include <thread>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+namespace detail {
+std::atomic<int> g_offThreadRaises{0};
+thread_local int t_raiseDepth = 0;
+
+namespace {
+std::atomic<std::thread::id> g_mainThread{};
+struct Retired {
+    void* p;
+    void (*free)(void*);
+};
+std::mutex& RetiredMutex() {
+    static std::mutex m;
+    return m;
+}
+std::vector<Retired>& RetiredList() {
+    static std::vector<Retired> list;
+    return list;
+}
+} // namespace
+
+void MarkMainThread() { g_mainThread.store(std::this_thread::get_id()); }
+
+bool OnMainThread() {
+    static thread_local const std::thread::id self = std::this_thread::get_id();
+    return g_mainThread.load(std::memory_order_relaxed) == self;
+}
+
+void RetireEventMemory(void* p, void (*free)(void*)) {
+    std::lock_guard lock(RetiredMutex());
+    RetiredList().push_back({p, free});
+}
+
+void ReclaimRetiredEvents() {
+    // Take the list before looking at the raise counts: anything in it was retired before the check, so a
+    // raise that could still read it has announced itself by then.
+    if (t_raiseDepth != 0) return;
+    std::vector<Retired> list;
+    {
+        std::lock_guard lock(RetiredMutex());
+        list.swap(RetiredList());
+    }
+    if (list.empty()) return;
+    if (g_offThreadRaises.load(std::memory_order_seq_cst) != 0) {
+        std::lock_guard lock(RetiredMutex());
+        auto& pending = RetiredList();
+        pending.insert(pending.end(), list.begin(), list.end());
+        return;
+    }
+    for (const Retired& r : list)
+        r.free(r.p);
+}
+} // namespace detail
+
+Subscriptions::Subscriptions(Component* owner) : _owner(owner) {
+    if (owner) owner->_autoSubscriptions.push_back(this);
+}
+
+Subscriptions::~Subscriptions() {
+    Clear();
+    if (_owner) std::erase(_owner->_autoSubscriptions, this);
+}
+
+void Subscriptions::Clear() {
+    // Swap out first: a removal can run code that adds again.
+    std::vector<Entry> entries;
+    entries.swap(_entries);
+    for (const Entry& e : entries)
+        e.remove(e.event, e.token);
+}
+
+} // namespace engine

@@ -1,0 +1,224 @@
+#include "engine/core/RoutineScheduler.h"
+
+#include <array>
+#include <exception>
+#include <new>
+
+#include "engine/core/Component.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace detail {
+namespace {
+// Coroutine frames are recycled by size class so that a warm start allocates nothing.
+constexpr std::size_t kFrameGranule = 64;
+constexpr std::size_t kFrameClasses = 64; // frames up to 4 KiB are pooled
+std::array<std::vector<void*>, kFrameClasses>& FramePool() {
+    static std::array<std::vector<void*>, kFrameClasses> pool;
+    return pool;
+}
+RoutineWait g_orphanWait;
+RoutineScheduler* CurrentScheduler() { return Engine::HasCurrent() ? &Engine::Current().Routines() : nullptr; }
+} // namespace
+
+void* AllocateRoutineFrame(std::size_t size) {
+    const std::size_t cls = (size + kFrameGranule - 1) / kFrameGranule;
+    if (cls < kFrameClasses) {
+        auto& list = FramePool()[cls];
+        if (!list.empty()) {
+            void* p = list.back();
+            list.pop_back();
+            return p;
+        }
+        return ::operator new(cls* kFrameGranule);
+    }
+    return ::operator new(size);
+}
+
+void FreeRoutineFrame(void* p, std::size_t size) {
+    const std::size_t cls = (size + kFrameGranule - 1) / kFrameGranule;
+    if (cls < kFrameClasses) {
+        FramePool()[cls].push_back(p);
+        return;
+    }
+    ::operator delete(p);
+}
+
+RoutineWait& CurrentWait() {
+    auto* s = CurrentScheduler();
+    return s && s->current ? s->current->wait : g_orphanWait;
+}
+
+void SetCurrentTop(std::coroutine_handle<> top) {
+    auto* s = CurrentScheduler();
+    if (s && s->current) s->current->top = top;
+}
+
+int64_t FrameCount() { return Time::frameCount; }
+double GameTime() { return Time::timeAsDouble; }
+double RealTime() { return Time::unscaledTimeAsDouble; }
+
+void EndOfFrameWait::await_suspend(std::coroutine_handle<>) const noexcept {
+    auto& w = CurrentWait();
+    w.kind = WaitKind::EndOfFrame;
+}
+} // namespace detail
+
+void Routine::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("A routine stopped on an exception: ") + e.what());
+    } catch (...) {
+        Debug::LogError("A routine stopped on an unknown exception.");
+    }
+}
+
+bool RoutineHandle::IsRunning() const { return Engine::HasCurrent() && Engine::Current().Routines().IsRunning(*this); }
+
+RoutineScheduler::RoutineScheduler() {
+    _active.reserve(256);
+    _sweepScratch.reserve(256);
+}
+
+RoutineScheduler::~RoutineScheduler() { Clear(); }
+
+RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
+    if (routine.Done()) return {};
+    uint32_t index;
+    if (!_free.empty()) {
+        index = _free.back();
+        _free.pop_back();
+    } else {
+        index = static_cast<uint32_t>(_records.size());
+        _records.emplace_back();
+    }
+    Record& r = _records[index];
+    r.root = std::move(routine);
+    r.top = r.root.Handle();
+    r.owner = &owner;
+    r.ownerSlot = owner.ObjectSlotIndex();
+    r.ownerGeneration = owner.ObjectGeneration();
+    r.wait = {};
+    r.inUse = true;
+    r.dead = false;
+    ++owner._routineCount;
+    _active.push_back(index);
+    const RoutineHandle handle{index, r.generation};
+    Resume(r);
+    return handle;
+}
+
+void RoutineScheduler::Resume(Record& r) {
+    Record* previous = current;
+    current = &r;
+    r.running = true;
+    r.wait = {};
+    r.top.resume();
+    r.running = false;
+    current = previous;
+    if (r.root.Done()) Kill(r);
+}
+
+void RoutineScheduler::Kill(Record& r) {
+    if (r.dead) return;
+    r.dead = true;
+    _needsSweep = true;
+    if (detail::SlotAlive(r.ownerSlot, r.ownerGeneration)) --r.owner->_routineCount;
+}
+
+void RoutineScheduler::Stop(RoutineHandle handle) {
+    if (!IsRunning(handle)) return;
+    Kill(_records[handle.index]);
+    if (_passDepth == 0 && !current) Sweep();
+}
+
+void RoutineScheduler::StopAll(const Component& owner) {
+    if (owner._routineCount <= 0) return;
+    for (uint32_t index : _active) {
+        Record& r = _records[index];
+        if (!r.dead && r.owner == &owner && r.ownerSlot == owner.ObjectSlotIndex()) Kill(r);
+    }
+    if (_passDepth == 0 && !current) Sweep();
+}
+
+bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
+    if (handle.index >= _records.size()) return false;
+    const Record& r = _records[handle.index];
+    return r.inUse && !r.dead && r.generation == handle.generation;
+}
+
+template <class Ready>
+void RoutineScheduler::Pass(Ready ready) {
+    ++_passDepth;
+    const size_t count = _active.size();
+    for (size_t i = 0; i < count; ++i) {
+        Record& r = _records[_active[i]];
+        if (r.dead || r.running) continue;
+        if (!detail::SlotAlive(r.ownerSlot, r.ownerGeneration)) {
+            Kill(r);
+            continue;
+        }
+        if (ready(r.wait)) Resume(r);
+    }
+    --_passDepth;
+    if (_passDepth == 0 && _needsSweep) Sweep();
+}
+
+void RoutineScheduler::RunFramePass() {
+    const int64_t frame = Time::frameCount;
+    const double now = Time::timeAsDouble;
+    const double real = Time::unscaledTimeAsDouble;
+    Pass([&](const detail::RoutineWait& w) {
+        if (frame < w.frame) return false;
+        switch (w.kind) {
+            case detail::WaitKind::Frame:
+                return true;
+            case detail::WaitKind::GameTime:
+                return now >= w.time;
+            case detail::WaitKind::Realtime:
+                return real >= w.time;
+            case detail::WaitKind::Predicate:
+                return w.predicate(w.predicateState) != w.invert;
+            case detail::WaitKind::EndOfFrame:
+                return false;
+        }
+        return false;
+    });
+}
+
+void RoutineScheduler::RunEndOfFramePass() {
+    Pass([](const detail::RoutineWait& w) { return w.kind == detail::WaitKind::EndOfFrame; });
+}
+
+void RoutineScheduler::Sweep() {
+    if (current) return; // never destroy frames while one of them is on the stack
+    _needsSweep = false;
+    _sweepScratch.clear();
+    for (uint32_t index : _active) {
+        Record& r = _records[index];
+        if (!r.dead) {
+            _sweepScratch.push_back(index);
+            continue;
+        }
+        r.root.Reset();
+        r.top = {};
+        r.inUse = false;
+        r.dead = false;
+        ++r.generation;
+        _free.push_back(index);
+    }
+    _active.swap(_sweepScratch);
+}
+
+void RoutineScheduler::Clear() {
+    for (uint32_t index : _active)
+        _records[index].root.Reset();
+    _active.clear();
+    _records.clear();
+    _free.clear();
+}
+
+} // namespace engine

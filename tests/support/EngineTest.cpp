@@ -1,0 +1,38 @@
+#include "support/EngineTest.h"
+
+#include <cmath>
+
+#include "engine/assets/ProjectSettings.h"
+
+namespace nauro::test {
+
+std::string TestContentRoot() { return NAURO_TEST_CONTENT; }
+std::string GameContentRoot() { return NAURO_GAME_CONTENT; }
+
+void EngineTest::SetUp() {
+    engine::Debug::SetPrintLevel(engine::LogType::Warning);
+    engine = std::make_unique<engine::Engine>();
+    engine::Resources::SetRoot(TestContentRoot());
+    engine::LoadProjectSettings();
+}
+
+void EngineTest::TearDown() {
+    engine.reset();
+    engine::Debug::SetPrintLevel(engine::LogType::Log);
+}
+
+void EngineTest::UseGameContent() {
+    engine::Resources::SetRoot(GameContentRoot());
+    engine::LoadProjectSettings();
+}
+
+void EngineTest::StepFrames(int n, float step) {
+    for (int i = 0; i < n; ++i) {
+        if (beforeFrame) beforeFrame(engine::Time::frameCount + 1);
+        engine->StepFrame(step);
+    }
+}
+
+void EngineTest::StepSeconds(float seconds) { StepFrames(static_cast<int>(std::ceil(seconds / kFrameStep - 1e-4f))); }
+
+} // namespace nauro::test

@@ -1,1 +1,0 @@
-// Test support lands with the engine core.
