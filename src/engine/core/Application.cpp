@@ -1,6 +1,7 @@
 #include "engine/core/Application.h"
 
 #include "engine/core/Engine.h"
+#include "engine/math/Random.h"
 
 namespace engine {
 
@@ -38,8 +39,8 @@ void Screen::Reset() {
 }
 
 namespace detail {
-// The seeded generator lives in the math module; the engine reseeds it for every run.
-void SeedRandom(uint32_t) {}
+// Every run (and every test) starts from the same random stream unless the seed says otherwise.
+void SeedRandom(uint32_t seed) { Random::InitState(static_cast<int>(seed)); }
 } // namespace detail
 
 } // namespace engine
