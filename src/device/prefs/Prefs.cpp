@@ -1,14 +1,13 @@
 #include "device/prefs/Prefs.h"
 
+#include "device/common/Files.h"
 #include "engine/core/Debug.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <ctime>
 #include <limits>
 #include <map>
 #include <memory>
@@ -267,35 +266,6 @@ Store& TheStore() {
     return store;
 }
 
-std::string Timestamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y%m%dT%H%M%SZ", &utc);
-    return buffer;
-}
-
-// Renames the file and its WAL companions side by side, so the moved copy still opens with its WAL.
-// Returns the new name, or an empty path when the file could not be moved.
-fs::path MoveAside(const fs::path& file) {
-    const std::string stem = file.string() + ".corrupt-" + Timestamp();
-    fs::path target = stem;
-    std::error_code ec;
-    for (int n = 2; fs::exists(target, ec) || fs::exists(target.string() + "-wal", ec); ++n)
-        target = stem + "-" + std::to_string(n);
-    fs::rename(file, target, ec);
-    if (ec) {
-        engine::Debug::LogError("Prefs: could not move the broken store " + file.string() + " aside: " + ec.message());
-        return {};
-    }
-    for (const char* suffix : {"-wal", "-shm"}) {
-        const fs::path companion = file.string() + suffix;
-        if (fs::exists(companion, ec)) fs::rename(companion, target.string() + suffix, ec);
-    }
-    return target;
-}
-
 } // namespace
 
 int Prefs::GetInt(const std::string& key, int defaultValue) {
@@ -393,8 +363,11 @@ bool Prefs::Open(const fs::path& file) {
     const bool existed = fs::exists(file, ec);
     OpenResult result = s.TryOpen(file);
     if (result.failure == OpenFailure::Unusable && existed) {
-        const fs::path moved = MoveAside(file);
-        if (!moved.empty()) {
+        // The WAL and its index go with the file, so that the copy still opens whole.
+        const fs::path moved = MoveAside(file, {"-wal", "-shm"});
+        if (moved.empty()) {
+            engine::Debug::LogError("Prefs: could not move the broken store " + file.string() + " aside.");
+        } else {
             engine::Debug::LogError("Prefs: the store " + file.string() + " is corrupt or unreadable (" +
                                     result.reason + "); it was moved aside to " + moved.string() +
                                     " and the game starts with an empty store.");
