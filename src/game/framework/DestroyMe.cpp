@@ -1,0 +1,3 @@
+#include "game/framework/DestroyMe.h"
+
+void DestroyMe::DestroyMePlease() { engine::Destroy(&GetGameObject()); }
