@@ -1,6 +1,7 @@
 #include "game/framework/SystemManager.h"
 
 #include "device/movie/MoviePlayer.h"
+#include "engine/tween/Tween.h"
 
 SystemManager* SystemManager::Instance() {
     if (!_instance) _instance = engine::FindObjectOfType<SystemManager>();
@@ -69,4 +70,20 @@ void SystemManager::SetLayerRecursive(Transform& transform, int layer) {
     transform.GetGameObject().layer = layer;
     for (Transform* child : transform.Children())
         SetLayerRecursive(*child, layer);
+}
+
+void SystemManager::StopTweens(Object* object, Action action) {
+    if (engine::IsAlive(object)) engine::Tween::Kill(*object);
+    EndFrameExecution(std::move(action));
+}
+
+void SystemManager::StopTweens(Object* object, const std::string& name, Action action) {
+    if (engine::IsAlive(object)) engine::Tween::Kill(*object, name);
+    EndFrameExecution(std::move(action));
+}
+
+void SystemManager::StopInterfaceTweens(Object* object, Action action) { StopTweens(object, std::move(action)); }
+
+void SystemManager::StopInterfaceTweens(Object* object, const std::string& name, Action action) {
+    StopTweens(object, name, std::move(action));
 }

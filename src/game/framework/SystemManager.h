@@ -70,6 +70,14 @@ public:
     // Plays a movie file full screen on black, aspect-fit, cancelled by a touch. An empty name does nothing.
     void PlayMovie(std::string filename);
 
+    // Stops every running tween of the object (or only those with `name`), then runs the action at the end of
+    // the frame. A missing object skips the stop; the action still runs.
+    void StopTweens(Object* object, Action action);
+    void StopTweens(Object* object, const std::string& name, Action action);
+    // The same for interface tweens, which share the one tween manager.
+    void StopInterfaceTweens(Object* object, Action action);
+    void StopInterfaceTweens(Object* object, const std::string& name, Action action);
+
     // Sets the layer of the object and of all its descendants, depth-first.
     static void SetLayerRecursive(Transform& transform, int layer);
 

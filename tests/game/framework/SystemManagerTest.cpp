@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "device/movie/MoviePlayer.h"
+#include "engine/tween/Tween.h"
 #include "game/framework/DestroyMe.h"
 #include "game/framework/DoDestroyOnLoad.h"
 #include "game/framework/EmptySpace.h"
@@ -152,6 +153,27 @@ TEST_F(SystemManagerTest, PlayMovieUsesTheFullScreenPlayerAndSkipsAnEmptyName) {
     EXPECT_EQ(requests[0].control, device::MovieControlMode::CancelOnInput);
     EXPECT_EQ(requests[0].scaling, device::MovieScalingMode::AspectFit);
     EXPECT_TRUE(device::MoviePlayer::IsPlaying());
+}
+
+TEST_F(SystemManagerTest, StopTweensStopsTheObjectsTweensThenRunsTheActionAtTheEndOfTheFrame) {
+    SystemManager& sm = MakeSystem();
+    GameObject* go = GameObject::Create("Mover");
+    engine::Tween a = engine::Tween::Move(go->GetTransform(), Vector3(5, 0, 0), 1.0f).SetName("a");
+    engine::Tween b = engine::Tween::Scale(go->GetTransform(), Vector3(2, 2, 2), 1.0f).SetName("b");
+    bool ran = false;
+    sm.StopTweens(go, "a", [&] { ran = true; });
+    EXPECT_FALSE(a.IsActive());
+    EXPECT_TRUE(b.IsActive()) << "the named form stops only that tween";
+    EXPECT_FALSE(ran);
+    StepFrames(1);
+    EXPECT_TRUE(ran);
+
+    bool ranForMissing = false;
+    sm.StopInterfaceTweens(nullptr, "a", [&] { ranForMissing = true; });
+    sm.StopInterfaceTweens(go, [] {});
+    EXPECT_FALSE(b.IsActive());
+    StepFrames(1);
+    EXPECT_TRUE(ranForMissing) << "a missing object skips the stop, not the action";
 }
 
 TEST_F(SystemManagerTest, SetLayerRecursiveReachesEveryDescendant) {

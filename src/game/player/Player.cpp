@@ -1,0 +1,2 @@
+// Registers the player with the type registry, so content can place it.
+#include "game/player/Player.h"
