@@ -1,0 +1,2 @@
+// Registers RawImage with the type registry.
+#include "engine/ui/RawImage.h"

@@ -1,0 +1,178 @@
+#include "engine/ui/RectTransform.h"
+
+#include <cmath>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiCamera.h"
+
+namespace engine::ui {
+
+void RectTransform::Describe(TypeBuilder<RectTransform>& t) {
+    t.Field("anchorMin", &RectTransform::_anchorMin)
+        .Field("anchorMax", &RectTransform::_anchorMax)
+        .Field("pivot", &RectTransform::_pivot)
+        .Field("sizeDelta", &RectTransform::_sizeDelta)
+        .Field("anchoredPosition", &RectTransform::_anchoredPosition);
+}
+
+void RectTransform::Awake() { SyncTransform(); }
+
+void RectTransform::SetAnchorMin(const Vector2& v) {
+    _anchorMin = v;
+    SyncHierarchy();
+}
+void RectTransform::SetAnchorMax(const Vector2& v) {
+    _anchorMax = v;
+    SyncHierarchy();
+}
+void RectTransform::SetPivot(const Vector2& v) {
+    _pivot = v;
+    SyncHierarchy();
+}
+void RectTransform::SetSizeDelta(const Vector2& v) {
+    _sizeDelta = v;
+    SyncHierarchy();
+}
+void RectTransform::SetAnchoredPosition(const Vector2& v) {
+    _anchoredPosition = v;
+    SyncHierarchy();
+}
+
+Vector2 RectTransform::GetOffsetMin() const { return _anchoredPosition - _sizeDelta * _pivot; }
+Vector2 RectTransform::GetOffsetMax() const { return _anchoredPosition + _sizeDelta * (Vector2(1.0f) - _pivot); }
+
+void RectTransform::SetOffsetMin(const Vector2& v) {
+    const Vector2 offset = v - GetOffsetMin();
+    _sizeDelta -= offset;
+    _anchoredPosition += offset * (Vector2(1.0f) - _pivot);
+    SyncHierarchy();
+}
+
+void RectTransform::SetOffsetMax(const Vector2& v) {
+    const Vector2 offset = v - GetOffsetMax();
+    _sizeDelta += offset;
+    _anchoredPosition += offset * _pivot;
+    SyncHierarchy();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    const int i = static_cast<int>(axis);
+    _sizeDelta[i] = size - ParentSize()[i] * (_anchorMax[i] - _anchorMin[i]);
+    SyncHierarchy();
+}
+
+RectTransform* RectTransform::GetParentRectTransform() const {
+    const Transform* parent = GetTransform().GetParent();
+    return parent ? parent->GetGameObject().GetComponent<RectTransform>() : nullptr;
+}
+
+bool RectTransform::IsScreenRoot() const {
+    if (GetParentRectTransform()) return false;
+    const Canvas* canvas = GetGameObject().GetComponent<Canvas>();
+    return canvas && canvas->IsRootCanvas() && canvas->renderMode != RenderMode::WorldSpace;
+}
+
+Vector2 RectTransform::ParentSize() const {
+    if (const RectTransform* parent = GetParentRectTransform()) return parent->GetRect().GetSize();
+    return Vector2(0.0f);
+}
+
+Rect RectTransform::GetRect() const {
+    if (IsScreenRoot()) {
+        const Vector2 screen(static_cast<float>(Screen::width), static_cast<float>(Screen::height));
+        return Rect{-screen.x * 0.5f, -screen.y * 0.5f, screen.x, screen.y};
+    }
+    const Vector2 size = ParentSize() * (_anchorMax - _anchorMin) + _sizeDelta;
+    return Rect{-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+}
+
+void RectTransform::Place() const {
+    Transform& t = GetTransform();
+    if (IsScreenRoot()) {
+        const Vector2 screen(static_cast<float>(Screen::width), static_cast<float>(Screen::height));
+        _anchorMin = _anchorMax = Vector2(0.0f);
+        _pivot = Vector2(0.5f);
+        _sizeDelta = screen;
+        _anchoredPosition = screen * 0.5f;
+        t.SetPosition(Vector3(screen * 0.5f, 0.0f));
+        t.SetRotation(QuaternionIdentity);
+        t.SetLocalScale(Vector3(1.0f));
+        return;
+    }
+    const RectTransform* parent = GetParentRectTransform();
+    if (!parent) return; // the top of a world-space tree: its Transform is placed by hand
+    const Rect parentRect = parent->GetRect();
+    const Vector2 anchorPoint =
+        parentRect.GetMin() + parentRect.GetSize() * (_anchorMin + (_anchorMax - _anchorMin) * _pivot);
+    const Vector2 local = anchorPoint + _anchoredPosition;
+    t.SetLocalPosition(Vector3(local, t.GetLocalPosition().z));
+}
+
+void RectTransform::SyncTransform() const {
+    if (const RectTransform* parent = GetParentRectTransform()) parent->SyncTransform();
+    Place();
+}
+
+void RectTransform::PlaceSubtree() const {
+    Place();
+    for (const Transform* child : GetTransform().Children())
+        if (const RectTransform* rt = child->GetGameObject().GetComponent<RectTransform>()) rt->PlaceSubtree();
+}
+
+void RectTransform::SyncHierarchy() const {
+    if (const RectTransform* parent = GetParentRectTransform()) parent->SyncTransform();
+    PlaceSubtree();
+}
+
+std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
+    const Rect r = GetRect();
+    return {Vector3(r.x, r.y, 0.0f), Vector3(r.x, r.y + r.height, 0.0f), Vector3(r.x + r.width, r.y + r.height, 0.0f),
+            Vector3(r.x + r.width, r.y, 0.0f)};
+}
+
+std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+    SyncTransform();
+    std::array<Vector3, 4> corners = GetLocalCorners();
+    const Transform& t = GetTransform();
+    for (Vector3& c : corners)
+        c = t.TransformPoint(c);
+    return corners;
+}
+
+bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransform& rect, const Vector2& screenPoint,
+                                                              const Camera* camera, Vector3& worldPoint) {
+    Vector3 origin, direction;
+    if (!detail::ScreenRay(camera, screenPoint, origin, direction)) return false;
+    rect.SyncTransform();
+    const Transform& t = rect.GetTransform();
+    const Vector3 normal = t.GetForward();
+    const float denom = glm::dot(normal, direction);
+    if (std::fabs(denom) < 1e-6f) return false;
+    const float distance = glm::dot(normal, t.GetPosition() - origin) / denom;
+    // A camera sees only what lies in front of it; the screen itself meets any plane.
+    if (camera && distance < 0.0f) return false;
+    worldPoint = origin + direction * distance;
+    return true;
+}
+
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rect, const Vector2& screenPoint,
+                                                              const Camera* camera, Vector2& localPoint) {
+    Vector3 world;
+    if (!ScreenPointToWorldPointInRectangle(rect, screenPoint, camera, world)) return false;
+    localPoint = Vector2(rect.GetTransform().InverseTransformPoint(world));
+    return true;
+}
+
+bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform& rect, const Vector2& screenPoint,
+                                                        const Camera* camera) {
+    Vector2 local;
+    return ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, local) && rect.GetRect().Contains(local);
+}
+
+Vector2 RectTransformUtility::WorldToScreenPoint(const Camera* camera, const Vector3& worldPoint) {
+    return detail::WorldToScreen(camera, worldPoint);
+}
+
+} // namespace engine::ui

@@ -1,0 +1,2 @@
+// Registers UIParticle with the type registry.
+#include "engine/ui/UIParticle.h"
