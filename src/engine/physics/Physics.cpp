@@ -1,0 +1,301 @@
+#include "engine/physics/Physics.h"
+
+#include <algorithm>
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsFlags.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+namespace {
+
+int QueryFlags(const PhysicsWorld& world, QueryTriggerInteraction triggers) {
+    const bool hit = triggers == QueryTriggerInteraction::Collide ||
+                     (triggers == QueryTriggerInteraction::UseGlobal && world.queriesHitTriggers);
+    return detail::kSolidFlag | (hit ? detail::kTriggerFlag : 0);
+}
+
+// A finite segment for Bullet: the ray cut off just past the far side of everything in the world, so that an
+// unbounded ray keeps full precision in its hit fraction.
+struct Segment {
+    btVector3 from, to;
+    float length = 0.0f;
+};
+
+bool MakeSegment(PhysicsWorld& world, const Ray& ray, float maxDistance, float padding, Segment& out) {
+    if (!(maxDistance > 0.0f) || ray.direction == Vector3(0.0f)) return false;
+    world.PrepareQuery();
+    btVector3 min, max;
+    world.BulletWorld().getBroadphase()->getBroadphaseAabb(min, max);
+    const Vector3 far =
+        glm::max(glm::abs(ray.origin - detail::FromBt(min)), glm::abs(ray.origin - detail::FromBt(max)));
+    out.length = std::min(maxDistance, glm::length(far) + padding + 1.0f);
+    out.from = detail::ToBt(ray.origin);
+    out.to = detail::ToBt(ray.GetPoint(out.length));
+    return true;
+}
+
+void FillHit(RaycastHit& hit, const btCollisionObject& object, float distance, const Vector3& point,
+             const btVector3& normal) {
+    auto* c = static_cast<Collider*>(object.getUserPointer());
+    hit.collider = c;
+    hit.rigidbody = c->GetAttachedRigidbody();
+    hit.transform = &c->GetTransform();
+    hit.distance = distance;
+    hit.point = point;
+    const float n = normal.length();
+    hit.normal = n > 0.0f ? detail::FromBt(normal) / n : Vector3(0.0f);
+}
+
+struct ClosestRay : btCollisionWorld::RayResultCallback {
+    btVector3 normal{0, 0, 0};
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                    : m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+};
+
+// Keeps the closest hits in the caller's buffer, sorted, one per collider.
+class SortedHits {
+public:
+    SortedHits(std::span<RaycastHit> out) : _out(out) {}
+    int Count() const { return _count; }
+
+    void Add(const btCollisionObject& object, float distance, const Vector3& point, const btVector3& normal) {
+        const auto* c = static_cast<const Collider*>(object.getUserPointer());
+        for (int i = 0; i < _count; ++i) {
+            if (_out[i].collider != c) continue;
+            if (distance >= _out[i].distance) return;
+            std::move(_out.begin() + i + 1, _out.begin() + _count, _out.begin() + i);
+            --_count;
+            break;
+        }
+        const int capacity = static_cast<int>(_out.size());
+        if (_count == capacity) {
+            if (capacity == 0 || distance >= _out[_count - 1].distance) return;
+            --_count;
+        }
+        int at = _count;
+        while (at > 0 && _out[at - 1].distance > distance) {
+            _out[at] = _out[at - 1];
+            --at;
+        }
+        FillHit(_out[at], object, distance, point, normal);
+        ++_count;
+    }
+
+private:
+    std::span<RaycastHit> _out;
+    int _count = 0;
+};
+
+struct AllRays : btCollisionWorld::RayResultCallback {
+    SortedHits* hits = nullptr;
+    const Ray* ray = nullptr;
+    float length = 0.0f;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        m_collisionObject = r.m_collisionObject;
+        const btVector3 n = normalInWorldSpace
+                                ? r.m_hitNormalLocal
+                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const float distance = r.m_hitFraction * length;
+        hits->Add(*r.m_collisionObject, distance, ray->GetPoint(distance), n);
+        return m_closestHitFraction; // keep going: every hit counts
+    }
+};
+
+struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
+    const btCollisionObject* object = nullptr;
+    btVector3 normal{0, 0, 0}, point{0, 0, 0};
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        // A sphere that starts in overlap does not hit what it overlaps.
+        if (r.m_hitFraction <= 0.0f) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        object = r.m_hitCollisionObject;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal : object->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        point = r.m_hitPointLocal;
+        return r.m_hitFraction;
+    }
+};
+
+struct AllSweeps : btCollisionWorld::ConvexResultCallback {
+    SortedHits* hits = nullptr;
+    float length = 0.0f;
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        if (r.m_hitFraction <= 0.0f) return m_closestHitFraction;
+        const btVector3 n = normalInWorldSpace
+                                ? r.m_hitNormalLocal
+                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        hits->Add(*r.m_hitCollisionObject, r.m_hitFraction * length, detail::FromBt(r.m_hitPointLocal), n);
+        return m_closestHitFraction;
+    }
+};
+
+struct Overlaps : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* probe = nullptr;
+    std::span<Collider*> out;
+    int count = 0;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        if (cp.getDistance() > 0.0f) return 0;
+        const btCollisionObject* other =
+            w0->getCollisionObject() == probe ? w1->getCollisionObject() : w0->getCollisionObject();
+        auto* c = static_cast<Collider*>(other->getUserPointer());
+        if (std::find(out.begin(), out.begin() + count, c) != out.begin() + count) return 0;
+        if (count < static_cast<int>(out.size())) out[count++] = c;
+        return 0;
+    }
+};
+
+} // namespace
+
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
+                      QueryTriggerInteraction triggers) {
+    PhysicsWorld& world = PhysicsWorld::Get();
+    Segment s;
+    if (!MakeSegment(world, ray, maxDistance, 0.0f, s)) return false;
+    ClosestRay cb;
+    cb.m_collisionFilterGroup = QueryFlags(world, triggers);
+    cb.m_collisionFilterMask = layerMask;
+    if (!world.queriesHitBackfaces) cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+    world.BulletWorld().rayTest(s.from, s.to, cb);
+    if (!cb.hasHit()) return false;
+    const float distance = cb.m_closestHitFraction * s.length;
+    FillHit(hit, *cb.m_collisionObject, distance, ray.GetPoint(distance), cb.normal);
+    return true;
+}
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                      int layerMask, QueryTriggerInteraction triggers) {
+    return Raycast(Ray(origin, direction), hit, maxDistance, layerMask, triggers);
+}
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                      QueryTriggerInteraction triggers) {
+    RaycastHit hit;
+    return Raycast(Ray(origin, direction), hit, maxDistance, layerMask, triggers);
+}
+
+int Physics::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results, float maxDistance, int layerMask,
+                             QueryTriggerInteraction triggers) {
+    PhysicsWorld& world = PhysicsWorld::Get();
+    Segment s;
+    if (!MakeSegment(world, ray, maxDistance, 0.0f, s)) return 0;
+    SortedHits hits(results);
+    AllRays cb;
+    cb.hits = &hits;
+    cb.ray = &ray;
+    cb.length = s.length;
+    cb.m_collisionFilterGroup = QueryFlags(world, triggers);
+    cb.m_collisionFilterMask = layerMask;
+    if (!world.queriesHitBackfaces) cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+    world.BulletWorld().rayTest(s.from, s.to, cb);
+    return hits.Count();
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask,
+                                            QueryTriggerInteraction triggers) {
+    std::vector<RaycastHit> hits(PhysicsWorld::Get().ColliderCount());
+    hits.resize(static_cast<size_t>(RaycastNonAlloc(ray, hits, maxDistance, layerMask, triggers)));
+    return hits;
+}
+
+bool Physics::SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance, int layerMask,
+                         QueryTriggerInteraction triggers) {
+    PhysicsWorld& world = PhysicsWorld::Get();
+    Segment s;
+    if (!MakeSegment(world, ray, maxDistance, radius, s)) return false;
+    const btSphereShape sphere(std::max(radius, 1e-4f));
+    ClosestSweep cb;
+    cb.m_collisionFilterGroup = QueryFlags(world, triggers);
+    cb.m_collisionFilterMask = layerMask;
+    const btTransform from(btQuaternion::getIdentity(), s.from), to(btQuaternion::getIdentity(), s.to);
+    world.BulletWorld().convexSweepTest(&sphere, from, to, cb);
+    if (!cb.object) return false;
+    FillHit(hit, *cb.object, cb.m_closestHitFraction * s.length, detail::FromBt(cb.point), cb.normal);
+    return true;
+}
+
+bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
+                         float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+    return SphereCast(Ray(origin, direction), radius, hit, maxDistance, layerMask, triggers);
+}
+
+int Physics::SphereCastNonAlloc(const Ray& ray, float radius, std::span<RaycastHit> results, float maxDistance,
+                                int layerMask, QueryTriggerInteraction triggers) {
+    PhysicsWorld& world = PhysicsWorld::Get();
+    Segment s;
+    if (!MakeSegment(world, ray, maxDistance, radius, s)) return 0;
+    const btSphereShape sphere(std::max(radius, 1e-4f));
+    SortedHits hits(results);
+    AllSweeps cb;
+    cb.hits = &hits;
+    cb.length = s.length;
+    cb.m_collisionFilterGroup = QueryFlags(world, triggers);
+    cb.m_collisionFilterMask = layerMask;
+    const btTransform from(btQuaternion::getIdentity(), s.from), to(btQuaternion::getIdentity(), s.to);
+    world.BulletWorld().convexSweepTest(&sphere, from, to, cb);
+    return hits.Count();
+}
+
+std::vector<RaycastHit> Physics::SphereCastAll(const Ray& ray, float radius, float maxDistance, int layerMask,
+                                               QueryTriggerInteraction triggers) {
+    std::vector<RaycastHit> hits(PhysicsWorld::Get().ColliderCount());
+    hits.resize(static_cast<size_t>(SphereCastNonAlloc(ray, radius, hits, maxDistance, layerMask, triggers)));
+    return hits;
+}
+
+int Physics::OverlapSphereNonAlloc(const Vector3& center, float radius, std::span<Collider*> results, int layerMask,
+                                   QueryTriggerInteraction triggers) {
+    PhysicsWorld& world = PhysicsWorld::Get();
+    if (!(radius >= 0.0f)) return 0;
+    world.PrepareQuery();
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), detail::ToBt(center)));
+    Overlaps cb;
+    cb.probe = &probe;
+    cb.out = results;
+    cb.m_collisionFilterGroup = QueryFlags(world, triggers);
+    cb.m_collisionFilterMask = layerMask;
+    world.BulletWorld().contactTest(&probe, cb);
+    return cb.count;
+}
+
+std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radius, int layerMask,
+                                              QueryTriggerInteraction triggers) {
+    std::vector<Collider*> found(PhysicsWorld::Get().ColliderCount());
+    found.resize(static_cast<size_t>(OverlapSphereNonAlloc(center, radius, found, layerMask, triggers)));
+    return found;
+}
+
+bool Physics::CheckSphere(const Vector3& center, float radius, int layerMask, QueryTriggerInteraction triggers) {
+    Collider* one[1];
+    return OverlapSphereNonAlloc(center, radius, one, layerMask, triggers) > 0;
+}
+
+Vector3 Physics::GetGravity() { return PhysicsWorld::Get().gravity; }
+void Physics::SetGravity(const Vector3& gravity) { PhysicsWorld::Get().gravity = gravity; }
+bool Physics::GetQueriesHitTriggers() { return PhysicsWorld::Get().queriesHitTriggers; }
+void Physics::SetQueriesHitTriggers(bool hit) { PhysicsWorld::Get().queriesHitTriggers = hit; }
+bool Physics::GetQueriesHitBackfaces() { return PhysicsWorld::Get().queriesHitBackfaces; }
+void Physics::SetQueriesHitBackfaces(bool hit) { PhysicsWorld::Get().queriesHitBackfaces = hit; }
+void Physics::SetAutoSyncTransforms(bool sync) { PhysicsWorld::Get().autoSyncTransforms = sync; }
+void Physics::SyncTransforms() { PhysicsWorld::Get().SyncTransforms(); }
+void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    PhysicsWorld::Get().IgnoreLayerCollision(layerA, layerB, ignore);
+}
+bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
+    return PhysicsWorld::Get().GetIgnoreLayerCollision(layerA, layerB);
+}
+
+} // namespace engine

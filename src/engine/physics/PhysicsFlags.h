@@ -1,0 +1,14 @@
+#pragma once
+// How the physics module marks its Bullet objects (module internals only).
+namespace engine::detail {
+
+// A Bullet object's user index says what its user pointer is.
+inline constexpr int kColliderObject = 1; // a Collider: queries, triggers and contact reports
+inline constexpr int kBodyObject = 2;     // a Rigidbody: the simulated body, invisible to queries
+
+// A collider's broadphase group is its layer bit; its mask says what kind of collider it is, so that queries
+// can pass over triggers. Bodies have neither, so no query ever sees them.
+inline constexpr int kSolidFlag = 1;
+inline constexpr int kTriggerFlag = 2;
+
+} // namespace engine::detail
