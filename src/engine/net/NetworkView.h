@@ -30,7 +30,7 @@ public:
     bool RPC(std::string_view method, RpcTarget target, std::span<const Value> args = {});
     template <class... A>
     bool RPC(std::string_view method, RpcTarget target, const A&... args) {
-        const std::array<Value, sizeof...(A)> values{ToValue(args)...};
+        const std::array<Value, sizeof...(A)> values{ArgValue(args)...};
         return RPC(method, target, std::span<const Value>(values));
     }
 
@@ -42,6 +42,15 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Text literals travel as strings (a bare pointer would turn into a bool).
+    template <class A>
+    static Value ArgValue(const A& a) {
+        if constexpr (std::is_convertible_v<const A&, std::string_view> && !std::is_same_v<A, std::string>)
+            return Value(std::string(std::string_view(a)));
+        else
+            return ToValue(a);
+    }
+
     bool _registered = false;
 };
 

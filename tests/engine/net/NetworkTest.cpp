@@ -23,9 +23,11 @@ public:
                         (skipAnimation ? "skip" : "play"));
     }
     void RPCDodge(bool skipAnimation) { calls.push_back(std::string("dodge ") + (skipAnimation ? "skip" : "play")); }
+    void RPCSetState(std::string state, Vector3 at) { calls.push_back(state + " " + std::to_string(at.x)); }
     static void Describe(TypeBuilder<NetReceiver>& t) {
         t.Method("RPCDamage", &NetReceiver::RPCDamage);
         t.Method("RPCDodge", &NetReceiver::RPCDodge);
+        t.Method("RPCSetState", &NetReceiver::RPCSetState);
     }
 };
 
@@ -87,6 +89,8 @@ TEST_F(NetworkTest, RemoteCallsReachTheRegisteredMethodWithTheirArgumentsAtOnce)
     EXPECT_TRUE(view->RPC("RPCDodge", RpcTarget::All, false));
     EXPECT_EQ(receiver->calls.back(), "dodge play");
     EXPECT_EQ(go->GetComponent<NetSecondReceiver>()->dodges, 1);
+    EXPECT_TRUE(view->RPC("RPCSetState", RpcTarget::AllBuffered, "Idle", Vector3(2, 0, 0)));
+    EXPECT_EQ(receiver->calls.back(), "Idle 2.000000");
     EXPECT_EQ(log.Count(LogType::Error), 0);
 }
 
