@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "device/prefs/Prefs.h"
 #include "engine/assets/ProjectSettings.h"
 
 namespace nauro::test {
@@ -11,6 +12,7 @@ std::string GameContentRoot() { return NAURO_GAME_CONTENT; }
 
 void EngineTest::SetUp() {
     engine::Debug::SetPrintLevel(engine::LogType::Warning);
+    device::Prefs::UseInMemory();
     engine = std::make_unique<engine::Engine>();
     engine::Resources::SetRoot(TestContentRoot());
     engine::LoadProjectSettings();

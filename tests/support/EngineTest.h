@@ -1,5 +1,6 @@
 #pragma once
-// A fresh engine per test, a content root of small test assets, a frame stepper and a log capture.
+// A fresh engine per test (with an empty in-memory settings store), a content root of small test assets, a
+// frame stepper and a log capture.
 #include <gtest/gtest.h>
 
 #include <functional>

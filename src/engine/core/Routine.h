@@ -9,6 +9,8 @@
 #include <memory>
 #include <utility>
 
+#include "engine/core/Time.h"
+
 namespace engine {
 
 class Component;
@@ -30,12 +32,18 @@ struct RoutineWait {
     const void* predicateState = nullptr;
 };
 
-// The wait record of the routine being stepped right now.
-RoutineWait& CurrentWait();
-void SetCurrentTop(std::coroutine_handle<> top);
-int64_t FrameCount();
-double GameTime();
-double RealTime();
+// The wait record and innermost frame of the routine being stepped right now (set by the scheduler around
+// each resume; main thread only). Inline so that a wait costs a couple of stores.
+extern RoutineWait* g_currentWait;
+extern std::coroutine_handle<>* g_currentTop;
+extern RoutineWait g_orphanWait;
+inline RoutineWait& CurrentWait() { return g_currentWait ? *g_currentWait : g_orphanWait; }
+inline void SetCurrentTop(std::coroutine_handle<> top) {
+    if (g_currentTop) *g_currentTop = top;
+}
+inline int64_t FrameCount() { return Time::frameCount; }
+inline double GameTime() { return Time::timeAsDouble; }
+inline double RealTime() { return Time::unscaledTimeAsDouble; }
 } // namespace detail
 
 class [[nodiscard]] Routine {

@@ -19,9 +19,10 @@ std::array<std::vector<void*>, kFrameClasses>& FramePool() {
     static std::array<std::vector<void*>, kFrameClasses> pool;
     return pool;
 }
-RoutineWait g_orphanWait;
-RoutineScheduler* CurrentScheduler() { return Engine::HasCurrent() ? &Engine::Current().Routines() : nullptr; }
 } // namespace
+RoutineWait* g_currentWait = nullptr;
+std::coroutine_handle<>* g_currentTop = nullptr;
+RoutineWait g_orphanWait;
 
 void* AllocateRoutineFrame(std::size_t size) {
     const std::size_t cls = (size + kFrameGranule - 1) / kFrameGranule;
@@ -45,20 +46,6 @@ void FreeRoutineFrame(void* p, std::size_t size) {
     }
     ::operator delete(p);
 }
-
-RoutineWait& CurrentWait() {
-    auto* s = CurrentScheduler();
-    return s && s->current ? s->current->wait : g_orphanWait;
-}
-
-void SetCurrentTop(std::coroutine_handle<> top) {
-    auto* s = CurrentScheduler();
-    if (s && s->current) s->current->top = top;
-}
-
-int64_t FrameCount() { return Time::frameCount; }
-double GameTime() { return Time::timeAsDouble; }
-double RealTime() { return Time::unscaledTimeAsDouble; }
 
 void EndOfFrameWait::await_suspend(std::coroutine_handle<>) const noexcept {
     auto& w = CurrentWait();
@@ -114,11 +101,15 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
 void RoutineScheduler::Resume(Record& r) {
     Record* previous = current;
     current = &r;
+    detail::g_currentWait = &r.wait;
+    detail::g_currentTop = &r.top;
     r.running = true;
     r.wait = {};
     r.top.resume();
     r.running = false;
     current = previous;
+    detail::g_currentWait = previous ? &previous->wait : nullptr;
+    detail::g_currentTop = previous ? &previous->top : nullptr;
     if (r.root.Done()) Kill(r);
 }
 
