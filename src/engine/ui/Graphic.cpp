@@ -21,11 +21,15 @@ RectTransform& Graphic::GetRectTransform() {
 
 Canvas* Graphic::GetCanvas() const { return GetGameObject().GetComponentInParent<Canvas>(); }
 
+bool Graphic::CatchesRays() const {
+    return raycastTarget && IsActiveAndEnabled() && CanvasGroup::AllowsRaycasts(GetGameObject());
+}
+
 bool Graphic::Raycast(const Vector2& screenPoint, const Camera* eventCamera) {
     if (!raycastTarget || !IsActiveAndEnabled()) return false;
     const RectTransform* rt = GetGameObject().GetComponent<RectTransform>();
     if (!rt || !RectTransformUtility::RectangleContainsScreenPoint(*rt, screenPoint, eventCamera)) return false;
-    return CanvasGroup::AllowsRaycasts(GetGameObject());
+    return CatchesRays();
 }
 
 } // namespace engine::ui

@@ -35,7 +35,9 @@ public:
 
     // Whether a pointer at `screenPoint` hits this graphic: active, a raycast target, inside its rectangle
     // and not under a canvas group that lets rays through.
-    virtual bool Raycast(const Vector2& screenPoint, const Camera* eventCamera);
+    bool Raycast(const Vector2& screenPoint, const Camera* eventCamera);
+    // The same without the rectangle: active, a raycast target, and no canvas group lets rays through it.
+    bool CatchesRays() const;
 
 protected:
     void Awake() override;

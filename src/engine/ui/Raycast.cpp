@@ -1,6 +1,7 @@
 #include "engine/ui/Raycast.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
@@ -12,24 +13,62 @@ namespace engine::ui::detail {
 
 namespace {
 struct Walk {
+    Vector3 origin;
+    Vector3 direction;
     Vector2 point;
     const Camera* camera;
     int depth = 0;
     std::vector<RaycastResult>* out;
 };
 
-void Collect(const Transform& t, int sortingOrder, Walk& walk) {
-    GameObject& go = t.GetGameObject();
+Matrix4x4 LocalMatrix(const Transform& t) {
+    Matrix4x4 m = glm::mat4_cast(t.GetLocalRotation());
+    const Vector3 s = t.GetLocalScale();
+    m[0] *= s.x;
+    m[1] *= s.y;
+    m[2] *= s.z;
+    m[3] = Vector4(t.GetLocalPosition(), 1.0f);
+    return m;
+}
+
+// Meets the ray with the rectangle's plane in its local space; the line parameter is the same in world space.
+bool HitRect(const Walk& walk, const Matrix4x4& localToWorld, const Rect& rect, float& t) {
+    const Matrix4x4 toLocal = glm::inverse(localToWorld);
+    const Vector3 o(toLocal * Vector4(walk.origin, 1.0f));
+    const Vector3 d(toLocal * Vector4(walk.direction, 0.0f));
+    if (std::fabs(d.z) < 1e-9f) return false;
+    t = -o.z / d.z;
+    // A camera sees only what lies in front of it; the screen itself meets any plane.
+    if (walk.camera && t < 0.0f) return false;
+    return rect.Contains(Vector2(o + d * t));
+}
+
+// Walks a canvas tree top down, carrying each element's world matrix and rectangle so that nothing is looked
+// up twice. `parentRect` is null above the first RectTransform.
+void Collect(const Transform& transform, const Matrix4x4& localToWorld, const Rect* parentRect, int sortingOrder,
+             Walk& walk) {
+    GameObject& go = transform.GetGameObject();
     if (!go.IsActiveInHierarchy()) return;
-    if (const Canvas* canvas = go.GetComponent<Canvas>()) {
-        // A switched-off canvas hides its whole subtree.
-        if (!canvas->IsEnabled()) return;
-        if (canvas->overrideSorting) sortingOrder = canvas->sortingOrder;
+    const RectTransform* rt = nullptr;
+    for (const auto& c : go.Components()) {
+        const TypeInfo& type = c->GetType();
+        if (&type == &RectTransform::StaticType()) {
+            rt = static_cast<const RectTransform*>(c.get());
+        } else if (&type == &Canvas::StaticType()) {
+            const auto* canvas = static_cast<const Canvas*>(c.get());
+            // A switched-off canvas hides its whole subtree.
+            if (!canvas->IsEnabled()) return;
+            if (canvas->overrideSorting) sortingOrder = canvas->sortingOrder;
+        }
     }
-    for (Graphic* g : go.GetComponents<Graphic>()) {
-        if (!g->IsActiveAndEnabled()) continue;
+    Rect rect;
+    if (rt) rect = parentRect ? rt->GetRectInParent(parentRect->GetSize()) : rt->GetRect();
+    for (const auto& c : go.Components()) {
+        if (!c->IsA(Graphic::StaticType()) || !c->IsActiveAndEnabled()) continue;
+        auto* g = static_cast<Graphic*>(c.get());
         const int depth = ++walk.depth;
-        if (!g->Raycast(walk.point, walk.camera)) continue;
+        float t = 0.0f;
+        if (!rt || !g->raycastTarget || !HitRect(walk, localToWorld, rect, t) || !g->CatchesRays()) continue;
         RaycastResult r;
         r.gameObject = &go;
         r.graphic = g;
@@ -37,17 +76,12 @@ void Collect(const Transform& t, int sortingOrder, Walk& walk) {
         r.sortingOrder = sortingOrder;
         r.depth = depth;
         r.screenPosition = walk.point;
-        if (const RectTransform* rt = go.GetComponent<RectTransform>())
-            RectTransformUtility::ScreenPointToWorldPointInRectangle(*rt, walk.point, walk.camera, r.worldPosition);
-        if (walk.camera) {
-            Vector3 origin, direction;
-            if (ScreenRay(walk.camera, walk.point, origin, direction))
-                r.distance = glm::length(r.worldPosition - origin);
-        }
+        r.worldPosition = walk.origin + walk.direction * t;
+        r.distance = walk.camera ? t * glm::length(walk.direction) : 0.0f;
         walk.out->push_back(std::move(r));
     }
-    for (const Transform* child : t.Children())
-        Collect(*child, sortingOrder, walk);
+    for (const Transform* child : transform.Children())
+        Collect(*child, localToWorld * LocalMatrix(*child), rt ? &rect : nullptr, sortingOrder, walk);
 }
 } // namespace
 
@@ -58,8 +92,12 @@ void RaycastCanvases(const Vector2& screenPoint, std::vector<RaycastResult>& res
         const Camera* camera = canvas->GetEventCamera();
         // A world canvas is only hit through a camera.
         if (canvas->renderMode == RenderMode::WorldSpace && !camera) continue;
-        Walk walk{screenPoint, camera, depth, &results};
-        Collect(canvas->GetTransform(), canvas->sortingOrder, walk);
+        Walk walk{{}, {}, screenPoint, camera, depth, &results};
+        if (!ScreenRay(camera, screenPoint, walk.origin, walk.direction)) continue;
+        // Lay the whole tree out once, so that the walk can read the Transforms as they are.
+        if (const RectTransform* rt = canvas->GetGameObject().GetComponent<RectTransform>()) rt->SyncHierarchy();
+        const Transform& t = canvas->GetTransform();
+        Collect(t, t.GetLocalToWorldMatrix(), nullptr, canvas->sortingOrder, walk);
         depth = walk.depth;
     }
     std::stable_sort(results.begin(), results.end(), [](const RaycastResult& a, const RaycastResult& b) {

@@ -84,30 +84,38 @@ Rect RectTransform::GetRect() const {
         const Vector2 screen(static_cast<float>(Screen::width), static_cast<float>(Screen::height));
         return Rect{-screen.x * 0.5f, -screen.y * 0.5f, screen.x, screen.y};
     }
-    const Vector2 size = ParentSize() * (_anchorMax - _anchorMin) + _sizeDelta;
+    return GetRectInParent(ParentSize());
+}
+
+Rect RectTransform::GetRectInParent(const Vector2& parentSize) const {
+    const Vector2 size = parentSize * (_anchorMax - _anchorMin) + _sizeDelta;
     return Rect{-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
 }
 
-void RectTransform::Place() const {
+void RectTransform::PlaceAsScreenRoot() const {
+    const Vector2 screen(static_cast<float>(Screen::width), static_cast<float>(Screen::height));
+    _anchorMin = _anchorMax = Vector2(0.0f);
+    _pivot = Vector2(0.5f);
+    _sizeDelta = screen;
+    _anchoredPosition = screen * 0.5f;
     Transform& t = GetTransform();
-    if (IsScreenRoot()) {
-        const Vector2 screen(static_cast<float>(Screen::width), static_cast<float>(Screen::height));
-        _anchorMin = _anchorMax = Vector2(0.0f);
-        _pivot = Vector2(0.5f);
-        _sizeDelta = screen;
-        _anchoredPosition = screen * 0.5f;
-        t.SetPosition(Vector3(screen * 0.5f, 0.0f));
-        t.SetRotation(QuaternionIdentity);
-        t.SetLocalScale(Vector3(1.0f));
-        return;
-    }
-    const RectTransform* parent = GetParentRectTransform();
-    if (!parent) return; // the top of a world-space tree: its Transform is placed by hand
-    const Rect parentRect = parent->GetRect();
+    t.SetPosition(Vector3(screen * 0.5f, 0.0f));
+    t.SetRotation(QuaternionIdentity);
+    t.SetLocalScale(Vector3(1.0f));
+}
+
+void RectTransform::PlaceIn(const Rect& parentRect) const {
+    Transform& t = GetTransform();
     const Vector2 anchorPoint =
         parentRect.GetMin() + parentRect.GetSize() * (_anchorMin + (_anchorMax - _anchorMin) * _pivot);
     const Vector2 local = anchorPoint + _anchoredPosition;
     t.SetLocalPosition(Vector3(local, t.GetLocalPosition().z));
+}
+
+void RectTransform::Place() const {
+    if (IsScreenRoot()) return PlaceAsScreenRoot();
+    // The top of a world-space tree has no parent rectangle: its Transform is placed by hand.
+    if (const RectTransform* parent = GetParentRectTransform()) PlaceIn(parent->GetRect());
 }
 
 void RectTransform::SyncTransform() const {
@@ -115,15 +123,22 @@ void RectTransform::SyncTransform() const {
     Place();
 }
 
-void RectTransform::PlaceSubtree() const {
-    Place();
+void RectTransform::PlaceSubtree(const Rect* parentRect) const {
+    Rect rect;
+    if (parentRect) {
+        PlaceIn(*parentRect);
+        rect = GetRectInParent(parentRect->GetSize());
+    } else {
+        Place();
+        rect = GetRect();
+    }
     for (const Transform* child : GetTransform().Children())
-        if (const RectTransform* rt = child->GetGameObject().GetComponent<RectTransform>()) rt->PlaceSubtree();
+        if (const RectTransform* rt = child->GetGameObject().GetComponent<RectTransform>()) rt->PlaceSubtree(&rect);
 }
 
 void RectTransform::SyncHierarchy() const {
     if (const RectTransform* parent = GetParentRectTransform()) parent->SyncTransform();
-    PlaceSubtree();
+    PlaceSubtree(nullptr);
 }
 
 std::array<Vector3, 4> RectTransform::GetLocalCorners() const {

@@ -42,6 +42,8 @@ public:
 
     // The rectangle in this object's local space (the pivot at the origin).
     Rect GetRect() const;
+    // The same inside a parent of the given size, for passes that walk a tree from the top.
+    Rect GetRectInParent(const Vector2& parentSize) const;
     // Corners in world space: bottom-left, top-left, top-right, bottom-right.
     std::array<Vector3, 4> GetWorldCorners() const;
     std::array<Vector3, 4> GetLocalCorners() const;
@@ -62,7 +64,10 @@ private:
     // Whether this is the root of a screen-space canvas, whose rectangle is the screen.
     bool IsScreenRoot() const;
     void Place() const;
-    void PlaceSubtree() const;
+    void PlaceAsScreenRoot() const;
+    void PlaceIn(const Rect& parentRect) const;
+    // Places this element (inside `parentRect` when given) and everything below it, top down.
+    void PlaceSubtree(const Rect* parentRect) const;
 
     // Mutable: a screen root's values follow the screen whenever it is placed.
     mutable Vector2 _anchorMin{0.5f, 0.5f};
