@@ -11,6 +11,22 @@ using namespace engine;
 
 namespace {
 
+// Listens to the player on its own object, as the game's video manager does.
+class EndListener : public Component {
+    NAURO_TYPE(EndListener, Component)
+public:
+    int ends = 0;
+    void HandleEnd(VideoPlayer& player) { ends += &player == GetComponent<VideoPlayer>() ? 1 : 100; }
+
+protected:
+    void OnEnable() override {
+        _subs.Add(GetComponent<VideoPlayer>()->EventLoopPointReached, this, &EndListener::HandleEnd);
+    }
+
+private:
+    Subscriptions _subs{this};
+};
+
 class VideoPlayerTest : public nauro::test::EngineTest {
 protected:
     VideoPlayer* MakePlayer() {
@@ -107,6 +123,19 @@ TEST_F(VideoPlayerTest, PauseStopAndGamePause) {
     EXPECT_FALSE(p->IsPrepared());
     EXPECT_DOUBLE_EQ(p->GetTime(), 0.0);
     EXPECT_EQ(ended, 0);
+}
+
+TEST_F(VideoPlayerTest, ComponentsSubscribeToTheEnd) {
+    VideoPlayer* p = MakePlayer();
+    auto* listener = p->GetGameObject().AddComponent<EndListener>();
+    p->Play();
+    StepFrames(31);
+    EXPECT_EQ(listener->ends, 1);
+    listener->SetEnabled(false);
+    p->Play();
+    StepFrames(31);
+    EXPECT_EQ(listener->ends, 1);
+    EXPECT_EQ(ended, 2);
 }
 
 TEST_F(VideoPlayerTest, WithoutAClipItWarns) {
