@@ -29,6 +29,15 @@ TEST_F(WidgetsTest, FillAmountClamps) {
     }
 }
 
+TEST_F(WidgetsTest, AGraphicWithoutARectTransformGetsOne) {
+    auto* go = GameObject::Create("Bare", &canvas->GetTransform());
+    auto* image = go->AddComponent<Image>();
+    ASSERT_NE(go->GetComponent<RectTransform>(), nullptr);
+    EXPECT_EQ(&image->GetRectTransform(), go->GetComponent<RectTransform>());
+    EXPECT_EQ(image->GetCanvas(), canvas);
+    EXPECT_EQ(eventSystem->RaycastAll(centre).size(), 1u);
+}
+
 TEST_F(WidgetsTest, ColourAndAlphaAreTweenable) {
     Image* image = Make("Flash", *canvas, {0, 0}, {100, 100});
     image->SetColor({1, 0, 0, 1});
