@@ -20,8 +20,11 @@ int QueryFlags(const PhysicsWorld& world, QueryTriggerInteraction triggers) {
     return detail::kSolidFlag | (hit ? detail::kTriggerFlag : 0);
 }
 
-// A finite segment for Bullet: the ray cut off just past the far side of everything in the world, so that an
-// unbounded ray keeps full precision in its hit fraction.
+// Up to this length a hit fraction is precise enough (1e-4 m); longer rays are cut off just past the far side of
+// everything in the world, so that an unbounded ray keeps that precision.
+constexpr float kPreciseLength = 1000.0f;
+
+// A finite segment for Bullet.
 struct Segment {
     btVector3 from, to;
     float length = 0.0f;
@@ -30,11 +33,14 @@ struct Segment {
 bool MakeSegment(PhysicsWorld& world, const Ray& ray, float maxDistance, float padding, Segment& out) {
     if (!(maxDistance > 0.0f) || ray.direction == Vector3(0.0f)) return false;
     world.PrepareQuery();
-    btVector3 min, max;
-    world.BulletWorld().getBroadphase()->getBroadphaseAabb(min, max);
-    const Vector3 far =
-        glm::max(glm::abs(ray.origin - detail::FromBt(min)), glm::abs(ray.origin - detail::FromBt(max)));
-    out.length = std::min(maxDistance, glm::length(far) + padding + 1.0f);
+    out.length = maxDistance;
+    if (maxDistance > kPreciseLength) {
+        btVector3 min, max;
+        world.BulletWorld().getBroadphase()->getBroadphaseAabb(min, max);
+        const Vector3 far =
+            glm::max(glm::abs(ray.origin - detail::FromBt(min)), glm::abs(ray.origin - detail::FromBt(max)));
+        out.length = std::min(maxDistance, std::max(glm::length(far) + padding + 1.0f, kPreciseLength));
+    }
     out.from = detail::ToBt(ray.origin);
     out.to = detail::ToBt(ray.GetPoint(out.length));
     return true;

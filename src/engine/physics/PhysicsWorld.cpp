@@ -159,8 +159,7 @@ void PhysicsWorld::OnFixedStep(float dt) {
     DispatchEvents();
 }
 
-void PhysicsWorld::PrepareQuery() {
-    if (!autoSyncTransforms && _syncedFrame == Time::frameCount) return;
+void PhysicsWorld::SyncForQuery() {
     SyncTransforms();
     _syncedFrame = Time::frameCount;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/physics/PhysicsTypes.h"
 
 class btBroadphaseInterface;
@@ -43,7 +44,9 @@ public:
     void SyncTransforms();
     // Before a query: syncs once per frame (every time with auto-sync on), so objects moved since the last step
     // are where the query sees them.
-    void PrepareQuery();
+    void PrepareQuery() {
+        if (autoSyncTransforms || _syncedFrame != Time::frameCount) SyncForQuery();
+    }
 
     Vector3 gravity{0.0f, -9.81f, 0.0f};
     bool queriesHitTriggers = true;
@@ -87,6 +90,7 @@ private:
         std::vector<ContactPoint> contacts;
     };
 
+    void SyncForQuery();
     void SyncCollider(Collider& c);
     void SyncBody(Rigidbody& rb);
     void AddToBullet(Collider& c);
