@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
     play->add_option("--frames", options.frames, "Frames to run at most")->capture_default_str();
     play->add_option("--content", options.contentDir, "Content folder")->capture_default_str();
     play->add_option("--save-dir", options.saveDir, "Folder of the saved settings (default: the user's data folder)");
+    play->add_option("--analytics", options.analyticsFile,
+                     "JSON Lines file of analytics events and crash reports (default: in the save folder)");
     play->add_option("--seed", options.seed, "Seed of the random stream")->capture_default_str();
     play->add_option("--log-level", options.logLevel, "Lowest log level printed: log, warning or error")
         ->check(CLI::IsMember({"log", "warning", "error"}))

@@ -3,7 +3,11 @@
 #include <chrono>
 #include <filesystem>
 
+#include "device/analytics/AnalyticsSink.h"
+#include "device/common/DeviceFrame.h"
+#include "device/notifications/LocalNotifications.h"
 #include "device/prefs/Prefs.h"
+#include "device/settings/Settings.h"
 #include "engine/assets/ProjectSettings.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneManager.h"
@@ -28,9 +32,16 @@ RunResult Run(const RunOptions& options) {
 
     const std::filesystem::path saveDir =
         options.saveDir.empty() ? device::Prefs::DefaultFolder() : std::filesystem::path(options.saveDir);
+    // Secrets never reach a printed line.
+    engine::Debug::SetMessageFilter([](std::string_view line) { return device::Settings::Mask(line); });
+    device::Settings::LoadFile(device::Settings::DefaultFile());
     device::Prefs::Open(saveDir / "prefs.db");
+    device::LocalNotifications::Open(device::LocalNotifications::FileName(saveDir));
+    device::AnalyticsSink::OpenFile(options.analyticsFile.empty() ? saveDir / "analytics.jsonl"
+                                                                  : std::filesystem::path(options.analyticsFile));
     {
         engine::Engine engine(engine::EngineOptions{options.seed});
+        device::AttachDeviceServices(engine);
         engine::Resources::SetRoot(options.contentDir);
         engine::LoadProjectSettings();
         result.sceneLoaded = engine::SceneManager::LoadSceneNow(options.scene);
@@ -43,7 +54,9 @@ RunResult Run(const RunOptions& options) {
         }
         result.gameSeconds = engine::Time::timeAsDouble;
     }
+    device::AnalyticsSink::CloseFile();
     device::Prefs::Close();
+    engine::Debug::SetMessageFilter(nullptr);
     result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return result;
 }

@@ -9,7 +9,8 @@ namespace app {
 struct RunOptions {
     std::string scene = "Demo";
     std::string contentDir;
-    std::string saveDir; // empty: the user's data folder
+    std::string saveDir;       // empty: the user's data folder
+    std::string analyticsFile; // empty: analytics.jsonl in the save folder
     int64_t frames = 600;
     float frameRate = 60.0f;
     uint32_t seed = 12345;

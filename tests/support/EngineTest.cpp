@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "device/common/DeviceFrame.h"
 #include "device/prefs/Prefs.h"
+#include "device/settings/Settings.h"
 #include "engine/assets/ProjectSettings.h"
 
 namespace nauro::test {
@@ -14,12 +16,15 @@ void EngineTest::SetUp() {
     engine::Debug::SetPrintLevel(engine::LogType::Warning);
     device::Prefs::UseInMemory();
     engine = std::make_unique<engine::Engine>();
+    device::AttachDeviceServices(*engine);
+    engine::Debug::SetMessageFilter([](std::string_view line) { return device::Settings::Mask(line); });
     engine::Resources::SetRoot(TestContentRoot());
     engine::LoadProjectSettings();
 }
 
 void EngineTest::TearDown() {
     engine.reset();
+    engine::Debug::SetMessageFilter(nullptr);
     engine::Debug::SetPrintLevel(engine::LogType::Log);
 }
 

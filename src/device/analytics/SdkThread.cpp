@@ -28,10 +28,10 @@ public:
         _wake.notify_all();
     }
 
+    // Waits until the worker is idle, including jobs that running jobs post (continuations).
     void Drain() {
         std::unique_lock lock(_mutex);
-        const long target = _posted;
-        _idle.wait(lock, [&] { return _finished >= target; });
+        _idle.wait(lock, [&] { return _finished >= _posted; });
     }
 
     bool IsWorker() const {

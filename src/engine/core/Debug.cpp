@@ -11,6 +11,7 @@ struct LogState {
     bool printEnabled = true;
     int nextId = 1;
     std::vector<std::pair<int, Debug::Sink>> sinks;
+    Debug::Filter filter;
 };
 LogState& State() {
     static LogState state;
@@ -36,11 +37,18 @@ void Debug::Write(LogType type, std::string_view message) {
     auto& s = State();
     // Sinks are copied out so that a sink may log or remove itself without deadlocking.
     std::vector<std::pair<int, Sink>> sinks;
+    Filter filter;
     bool print;
     {
         std::lock_guard lock(s.mutex);
         sinks = s.sinks;
+        filter = s.filter;
         print = s.printEnabled && static_cast<int>(type) >= static_cast<int>(s.printLevel);
+    }
+    std::string filtered;
+    if (filter) {
+        filtered = filter(message);
+        message = filtered;
     }
     if (print) {
         std::string line(Prefix(type));
@@ -51,6 +59,11 @@ void Debug::Write(LogType type, std::string_view message) {
     const LogEntry entry{type, std::string(message)};
     for (auto& [id, sink] : sinks)
         sink(entry);
+}
+
+void Debug::SetMessageFilter(Filter filter) {
+    std::lock_guard lock(State().mutex);
+    State().filter = std::move(filter);
 }
 
 void Debug::SetPrintLevel(LogType level) {

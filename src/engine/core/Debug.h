@@ -21,6 +21,10 @@ public:
     static void LogError(std::string_view message);
     static void Write(LogType type, std::string_view message);
 
+    // Rewrites every line before anyone sees it (the program masks secrets here); empty for none.
+    using Filter = std::function<std::string(std::string_view)>;
+    static void SetMessageFilter(Filter filter);
+
     // Lowest level printed to stderr; captures see everything regardless.
     static void SetPrintLevel(LogType level);
     static void SetPrintEnabled(bool enabled);
