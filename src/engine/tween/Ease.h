@@ -1,9 +1,11 @@
 #pragma once
 // The tween library's named eases: standard in/out/in-out curves mapping progress 0..1 to eased progress.
 // Content stores an ease as its number, so the values below are fixed.
+#include <cstdint>
+
 namespace engine {
 
-enum class Ease : int {
+enum class Ease : uint8_t {
     Linear = 0,
     InSine = 1,
     OutSine = 2,

@@ -21,7 +21,7 @@ Tween StartFrom(TweenKind kind, Transform& t, const Vector3& from, const Vector3
     TweenManager::State& s = *m.Find(id);
     s.from = Vector4(from, 0.0f);
     s.to = Vector4(to, 0.0f);
-    s.fromGiven = true;
+    m.FindExtra(id)->fromGiven = true;
     switch (kind) {
         case TweenKind::Move:
             t.SetPosition(from);
@@ -45,7 +45,8 @@ bool Tween::IsActive() const {
 }
 
 Tween& Tween::SetDelay(float seconds) {
-    if (auto* s = Manager().Find(_id); s && !s->started) s->delay = seconds > 0.0f ? seconds : 0.0f;
+    TweenManager& m = Manager();
+    if (auto* s = m.Find(_id); s && !s->started) m.FindExtra(_id)->delay = seconds > 0.0f ? seconds : 0.0f;
     return *this;
 }
 
@@ -55,8 +56,9 @@ Tween& Tween::SetEase(Ease ease) {
 }
 
 Tween& Tween::SetLoops(int loops, LoopType type) {
-    if (auto* s = Manager().Find(_id)) {
-        s->loops = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
+    TweenManager& m = Manager();
+    if (auto* s = m.Find(_id)) {
+        m.FindExtra(_id)->loops = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
         s->loopType = type;
     }
     return *this;
@@ -114,15 +116,15 @@ Tween Tween::Scale(Transform& t, const Vector3& to, float duration) { return Sta
 
 Tween Tween::PunchScale(Transform& t, const Vector3& punch, float duration, int vibrato, float elasticity) {
     Tween tween = Start(TweenKind::PunchScale, t, punch, duration);
-    TweenManager::State& s = *Manager().Find(tween.Id());
-    s.vibrato = vibrato;
-    s.elasticity = elasticity < 0.0f ? 0.0f : (elasticity > 1.0f ? 1.0f : elasticity);
+    TweenManager::Extra& x = *Manager().FindExtra(tween.Id());
+    x.vibrato = vibrato;
+    x.elasticity = elasticity < 0.0f ? 0.0f : (elasticity > 1.0f ? 1.0f : elasticity);
     return tween;
 }
 
 Tween Tween::ShakeScale(Transform& t, const Vector3& strength, float duration, int vibrato) {
     Tween tween = Start(TweenKind::ShakeScale, t, strength, duration);
-    Manager().Find(tween.Id())->vibrato = vibrato;
+    Manager().FindExtra(tween.Id())->vibrato = vibrato;
     return tween;
 }
 
@@ -132,11 +134,11 @@ Tween Tween::MakeSeam(TweenKind kind, Object* target, TweenGetter get, TweenSett
     const int id = m.Add(kind, target, duration);
     TweenManager::State& s = *m.Find(id);
     s.to = to;
+    TweenManager::Extra& x = *m.FindExtra(id);
     if (from) {
         s.from = *from;
-        s.fromGiven = true;
+        x.fromGiven = true;
     }
-    TweenManager::Extra& x = *m.FindExtra(id);
     x.get = std::move(get);
     x.set = std::move(set);
     return Tween(id);

@@ -47,16 +47,19 @@ void TweenManager::Reserve(size_t count) {
 
 int TweenManager::Add(TweenKind kind, Object* target, float duration) {
     State s;
+    Extra x;
     s.kind = kind;
-    s.id = _nextId++;
-    s.duration = std::max(0.0f, duration);
+    x.id = _nextId++;
+    x.duration = std::max(0.0f, duration);
+    s.invDuration = x.duration > 0.0f ? 1.0f / x.duration : 0.0f;
+    // A whole number of frames that should add up to the duration may fall a rounding error short of it.
+    s.endTime = x.duration - kTimeSlack;
     if (target) {
         s.target = target;
         s.slot = target->ObjectSlotIndex();
         s.generation = target->ObjectGeneration();
     }
-    if (kind == TweenKind::ShakeScale) s.seed = Random::Shared().NextUInt();
-    Extra x;
+    if (kind == TweenKind::ShakeScale) x.seed = Random::Shared().NextUInt();
     if (auto* go = dynamic_cast<GameObject*>(target))
         x.owner = go;
     else if (auto* c = dynamic_cast<Component*>(target))
@@ -64,20 +67,20 @@ int TweenManager::Add(TweenKind kind, Object* target, float duration) {
     Table& table = _stepping ? _incoming : _live;
     table.states.push_back(s);
     table.extras.push_back(std::move(x));
-    return s.id;
+    return x.id;
 }
 
 TweenManager::State* TweenManager::Find(int id) {
     for (Table* table : {&_incoming, &_live})
         for (size_t i = table->states.size(); i-- > 0;)
-            if (table->states[i].id == id) return table->states[i].alive ? &table->states[i] : nullptr;
+            if (table->extras[i].id == id) return table->states[i].alive ? &table->states[i] : nullptr;
     return nullptr;
 }
 
 TweenManager::Extra* TweenManager::FindExtra(int id) {
     for (Table* table : {&_incoming, &_live})
         for (size_t i = table->states.size(); i-- > 0;)
-            if (table->states[i].id == id) return table->states[i].alive ? &table->extras[i] : nullptr;
+            if (table->extras[i].id == id) return table->states[i].alive ? &table->extras[i] : nullptr;
     return nullptr;
 }
 
@@ -104,7 +107,7 @@ int TweenManager::KillWhere(Pred pred, bool complete) {
 }
 
 bool TweenManager::Kill(int id, bool complete) {
-    return KillWhere([id](const Table& t, size_t i) { return t.states[i].id == id; }, complete) > 0;
+    return KillWhere([id](const Table& t, size_t i) { return t.extras[i].id == id; }, complete) > 0;
 }
 
 int TweenManager::KillTarget(const Object& target, std::string_view name, bool complete) {
@@ -144,7 +147,7 @@ void TweenManager::Begin(State& s, Extra& x) {
         s.from = Vector4(static_cast<Transform*>(s.target)->GetLocalScale(), 0.0f);
         return;
     }
-    if (s.fromGiven) return;
+    if (x.fromGiven) return;
     auto* t = IsTransformKind(s.kind) ? static_cast<Transform*>(s.target) : nullptr;
     switch (s.kind) {
         case TweenKind::Move:
@@ -195,21 +198,21 @@ void TweenManager::Apply(State& s, Extra& x, float eased, float linear) {
             static_cast<Transform*>(s.target)->SetLocalEulerAngles(Vector3(v));
             break;
         case TweenKind::RotateAdd:
-            static_cast<Transform*>(s.target)->Rotate(Vector3(s.to) * (eased - s.lastEased), Space::Self);
-            s.lastEased = eased;
+            static_cast<Transform*>(s.target)->Rotate(Vector3(s.to) * (eased - x.lastEased), Space::Self);
+            x.lastEased = eased;
             break;
         case TweenKind::Scale:
             static_cast<Transform*>(s.target)->SetLocalScale(Vector3(v));
             break;
         case TweenKind::PunchScale:
             static_cast<Transform*>(s.target)->SetLocalScale(
-                Vector3(s.from + s.to * PunchValue(linear, s.vibrato, s.elasticity)));
+                Vector3(s.from + s.to * PunchValue(linear, x.vibrato, x.elasticity)));
             break;
         case TweenKind::ShakeScale: {
             Vector3 scale(s.from);
             if (linear > 0.0f && linear < 1.0f) {
-                const auto swing = static_cast<uint32_t>(linear * static_cast<float>(std::max(1, s.vibrato)));
-                const Vector3 jitter(Jitter(s.seed, swing, 0), Jitter(s.seed, swing, 1), Jitter(s.seed, swing, 2));
+                const auto swing = static_cast<uint32_t>(linear * static_cast<float>(std::max(1, x.vibrato)));
+                const Vector3 jitter(Jitter(x.seed, swing, 0), Jitter(x.seed, swing, 1), Jitter(x.seed, swing, 2));
                 scale += Vector3(s.to) * jitter * (1.0f - linear);
             }
             static_cast<Transform*>(s.target)->SetLocalScale(scale);
@@ -231,45 +234,52 @@ void TweenManager::Apply(State& s, Extra& x, float eased, float linear) {
 void TweenManager::Step(float deltaTime, float unscaledDeltaTime) {
     if (_stepping) return;
     _stepping = true;
-    std::vector<State>& states = _live.states;
-    const size_t count = states.size();
+    State* const states = _live.states.data();
+    const size_t count = _live.states.size();
+    // The liveness table only changes when game code runs (a seam or a completion): read it again after those.
+    const detail::ObjectSlot* slots = detail::g_objectSlots.data();
+    size_t slotCount = detail::g_objectSlots.size();
+    auto reload = [&] {
+        slots = detail::g_objectSlots.data();
+        slotCount = detail::g_objectSlots.size();
+    };
     for (size_t i = 0; i < count; ++i) {
         State& s = states[i];
+        const bool targetGone = s.target && (s.slot >= slotCount || slots[s.slot].generation != s.generation);
+        const float step = s.unscaled ? unscaledDeltaTime : deltaTime;
+        const float elapsed = s.elapsed + step;
+        // The common case inline: running (so alive), and not reaching the end of a play this step.
+        if (s.started && !targetGone && elapsed < s.endTime) {
+            s.elapsed = elapsed;
+            const float t = elapsed * s.invDuration;
+            const float linear = s.reversed ? 1.0f - t : t;
+            const float eased = EaseValue(s.ease, linear);
+            auto* transform = static_cast<Transform*>(s.target);
+            switch (s.kind) {
+                case TweenKind::MoveLocal:
+                    transform->SetLocalPosition(Vector3(s.from) + (Vector3(s.to) - Vector3(s.from)) * eased);
+                    continue;
+                case TweenKind::Move:
+                    transform->SetPosition(Vector3(s.from) + (Vector3(s.to) - Vector3(s.from)) * eased);
+                    continue;
+                case TweenKind::Scale:
+                    transform->SetLocalScale(Vector3(s.from) + (Vector3(s.to) - Vector3(s.from)) * eased);
+                    continue;
+                default:
+                    Apply(s, _live.extras[i], eased, linear);
+                    reload();
+                    continue;
+            }
+        }
         if (!s.alive) continue;
-        if (!TargetAlive(s)) {
+        if (targetGone) {
             s.alive = false; // the target is gone: end silently
+            s.started = false;
             _dirty = true;
             continue;
         }
-        float step = s.unscaled ? unscaledDeltaTime : deltaTime;
-        if (s.delay > 0.0f) {
-            s.delay -= step;
-            if (s.delay > 0.0f) continue;
-            step = -s.delay;
-            s.delay = 0.0f;
-        }
-        if (!s.started) Begin(s, _live.extras[i]);
-        s.elapsed += step;
-        // A whole number of frames that should add up to the duration may fall a rounding error short of it.
-        if (s.elapsed < s.duration - kTimeSlack) {
-            const float t = s.elapsed / s.duration;
-            const float linear = s.reversed ? 1.0f - t : t;
-            Apply(s, _live.extras[i], EaseValue(s.ease, linear), linear);
-            continue;
-        }
-        if (s.loops == 1) {
-            Finish(_live, i, true);
-            continue;
-        }
-        // The end of one play of several: land on its end and go round again.
-        const float end = s.reversed ? 0.0f : 1.0f;
-        Apply(s, _live.extras[i], end, end);
-        if (s.loops > 0) --s.loops;
-        s.elapsed = s.duration > 0.0f ? std::max(0.0f, std::fmod(s.elapsed - s.duration, s.duration)) : 0.0f;
-        if (s.loopType == LoopType::PingPong)
-            s.reversed = !s.reversed;
-        else
-            s.lastEased = 0.0f;
+        SlowStep(i, step);
+        reload();
     }
     _stepping = false;
     Compact();
@@ -283,14 +293,50 @@ void TweenManager::Step(float deltaTime, float unscaledDeltaTime) {
     }
 }
 
+// Delays, the first step after one, and the end of a play.
+void TweenManager::SlowStep(size_t i, float step) {
+    State& s = _live.states[i];
+    Extra& x = _live.extras[i];
+    if (x.delay > 0.0f) {
+        x.delay -= step;
+        if (x.delay > 0.0f) return;
+        step = -x.delay;
+        x.delay = 0.0f;
+    }
+    if (!s.started) Begin(s, x);
+    s.elapsed += step;
+    if (s.elapsed < s.endTime) {
+        const float t = s.elapsed * s.invDuration;
+        const float linear = s.reversed ? 1.0f - t : t;
+        Apply(s, x, EaseValue(s.ease, linear), linear);
+        return;
+    }
+    if (x.loops == 1) {
+        Finish(_live, i, true);
+        return;
+    }
+    // The end of one play of several: land on its end and go round again.
+    const float end = s.reversed ? 0.0f : 1.0f;
+    Apply(s, x, end, end);
+    if (x.loops > 0) --x.loops;
+    s.elapsed = x.duration > 0.0f ? std::max(0.0f, std::fmod(s.elapsed - x.duration, x.duration)) : 0.0f;
+    if (s.loopType == LoopType::PingPong)
+        s.reversed = !s.reversed;
+    else
+        x.lastEased = 0.0f;
+}
+
 void TweenManager::Finish(Table& table, size_t index, bool runCompletion) {
     State& s = table.states[index];
     if (!s.alive) return;
     s.alive = false;
     _dirty = true;
+    const bool started = s.started;
+    s.started = false; // keeps the frame step's fast test to one flag
     if (!runCompletion || !TargetAlive(s)) return;
     Extra& x = table.extras[index];
-    if (!s.started) Begin(s, x);
+    if (!started) Begin(s, x);
+    s.started = false;
     const float end = s.reversed ? 0.0f : 1.0f;
     Apply(s, x, end, end);
     // Taken out first: the callbacks may start or kill tweens.

@@ -36,30 +36,34 @@ using TweenSetter = std::function<void(const Vector4&)>;
 class TweenManager : public EngineSystem {
 public:
     // The per-tween hot state, kept small and contiguous for the frame step.
+    // The per-tween state the frame step reads, in one cache line.
     struct State {
         Object* target = nullptr; // checked for liveness (slot, generation) before each use
         uint32_t slot = 0, generation = 0;
-        int id = 0;
-        TweenKind kind = TweenKind::Value;
-        Ease ease = kDefaultEase;
-        LoopType loopType = LoopType::Restart;
-        bool unscaled = false;
-        bool alive = true;
-        bool started = false;
-        bool fromGiven = false;
-        bool reversed = false; // playing back in a ping-pong loop
-        int loops = 1;         // plays left including this one; -1 forever
-        int vibrato = 10;
-        float elasticity = 1.0f;
-        float delay = 0.0f;
-        float duration = 0.0f;
         float elapsed = 0.0f;
-        float lastEased = 0.0f; // RotateAdd: the eased progress already applied
-        uint32_t seed = 0;
+        float invDuration = 0.0f;
+        float endTime = 0.0f; // the duration less a rounding allowance
+        Ease ease = kDefaultEase;
+        TweenKind kind = TweenKind::Value;
+        LoopType loopType = LoopType::Restart;
+        bool unscaled : 1 = false;
+        bool alive : 1 = true;
+        bool started : 1 = false;  // alive, past its delay, start values read
+        bool reversed : 1 = false; // playing back in a ping-pong loop
         Vector4 from{0.0f}, to{0.0f};
     };
-    // Rarely touched parts: seams, callbacks, names.
+    static_assert(sizeof(State) <= 64, "The frame step's state should fit one cache line.");
+    // Everything else: timing seldom read, shapes, seams, callbacks, names.
     struct Extra {
+        int id = 0;
+        float duration = 0.0f;
+        float delay = 0.0f;
+        int loops = 1; // plays left including this one; -1 forever
+        bool fromGiven = false;
+        float lastEased = 0.0f; // RotateAdd: the eased progress already applied
+        int vibrato = 10;
+        float elasticity = 1.0f;
+        uint32_t seed = 0;
         TweenGetter get;
         TweenSetter set;
         std::function<void()> onComplete;
@@ -104,6 +108,7 @@ private:
     static bool Matches(const Table& table, size_t i, const Object& target);
     static void Begin(State& s, Extra& x);
     static void Apply(State& s, Extra& x, float eased, float linear);
+    void SlowStep(size_t index, float step);
     void Finish(Table& table, size_t index, bool runCompletion);
     template <class Pred>
     int KillWhere(Pred pred, bool complete);
