@@ -10,7 +10,8 @@ void Canvas::Describe(TypeBuilder<Canvas>& t) {
     t.Field("renderMode", &Canvas::renderMode)
         .Field("sortingOrder", &Canvas::sortingOrder)
         .Field("overrideSorting", &Canvas::overrideSorting)
-        .Field("planeDistance", &Canvas::planeDistance);
+        .Field("planeDistance", &Canvas::planeDistance)
+        .Field("worldCamera", &Canvas::worldCamera);
 }
 
 void Canvas::Awake() {
@@ -53,11 +54,15 @@ const Camera* Canvas::GetEventCamera() const {
             return nullptr;
         // Without its camera, a screen-space-camera canvas is shown as an overlay.
         case RenderMode::ScreenSpaceCamera:
-            return root.worldCamera;
+            return root.worldCamera.Get();
         case RenderMode::WorldSpace:
-            return root.worldCamera ? root.worldCamera : detail::MainCamera();
+            return root.worldCamera ? root.worldCamera.Get() : detail::MainCamera();
     }
     return nullptr;
+}
+
+const Camera* Canvas::GetPlacementCamera() const {
+    return IsRootCanvas() && renderMode == RenderMode::ScreenSpaceCamera ? worldCamera.Get() : nullptr;
 }
 
 } // namespace engine::ui

@@ -3,10 +3,7 @@
 // sorting order among other canvases. A canvas nested in another takes the root's render mode and, unless
 // it overrides sorting, the parent's sorting order.
 #include "engine/core/Component.h"
-
-namespace engine {
-class Camera;
-}
+#include "engine/render/Camera.h"
 
 namespace engine::ui {
 
@@ -19,8 +16,9 @@ public:
     int sortingOrder = 0;
     bool overrideSorting = false;
     float planeDistance = 100.0f;
-    // The camera of a screen-space-camera canvas, and the event camera of a world-space one (not owned).
-    Camera* worldCamera = nullptr;
+    // The camera of a screen-space-camera canvas (which it fills at planeDistance in front of it), and the
+    // event camera of a world-space one (the main camera when not set).
+    Ref<Camera> worldCamera;
 
     static void Describe(TypeBuilder<Canvas>& t);
 
@@ -32,6 +30,8 @@ public:
     int GetEffectiveSortingOrder() const;
     // The camera pointer events on this canvas are projected with; null for overlay canvases (pixels).
     const Camera* GetEventCamera() const;
+    // The camera a screen-space-camera root is placed in front of; null when it is shown as an overlay.
+    const Camera* GetPlacementCamera() const;
 
 protected:
     void Awake() override;

@@ -18,7 +18,7 @@ class Graphic : public Component {
     NAURO_TYPE(Graphic, Component)
 public:
     bool raycastTarget = true;
-    // Drawn with this material instead of the default UI one (not owned).
+    // Drawn with this material instead of the default UI one (a content asset, not owned).
     Material* material = nullptr;
 
     static void Describe(TypeBuilder<Graphic>& t);

@@ -50,7 +50,7 @@ void HorizontalOrVerticalLayoutGroup::UpdateLayout() {
     }
     if (children.empty()) return;
 
-    const Vector2 size = self->GetRect().GetSize();
+    const Vector2 size = RectSize(self->GetRect());
     const Vector2 inner(size.x - static_cast<float>(padding.left + padding.right),
                         size.y - static_cast<float>(padding.top + padding.bottom));
     const float start[2] = {static_cast<float>(padding.left), static_cast<float>(padding.top)};
@@ -65,7 +65,7 @@ void HorizontalOrVerticalLayoutGroup::UpdateLayout() {
     std::vector<float> sizes(n), slots(n);
     float used = spacing * static_cast<float>(n - 1);
     for (size_t i = 0; i < n; ++i) {
-        sizes[i] = slots[i] = children[i]->GetRect().GetSize()[main];
+        sizes[i] = slots[i] = RectSize(children[i]->GetRect())[main];
         used += sizes[i];
     }
     const float spare = inner[main] - used;
@@ -84,7 +84,7 @@ void HorizontalOrVerticalLayoutGroup::UpdateLayout() {
         cursor += slots[i] + spacing;
 
         // Across: the whole inner size when controlled and expanded, else the child's own, aligned.
-        float across = child.GetRect().GetSize()[cross];
+        float across = RectSize(child.GetRect())[cross];
         if (control[cross] && expand[cross]) across = inner[cross];
         Place(child, cross, {start[cross] + (inner[cross] - across) * align[cross], across});
     }

@@ -40,7 +40,7 @@ bool HitRect(const Walk& walk, const Matrix4x4& localToWorld, const Rect& rect, 
     t = -o.z / d.z;
     // A camera sees only what lies in front of it; the screen itself meets any plane.
     if (walk.camera && t < 0.0f) return false;
-    return rect.Contains(Vector2(o + d * t));
+    return RectContains(rect, Vector2(o + d * t));
 }
 
 // Walks a canvas tree top down, carrying each element's world matrix and rectangle so that nothing is looked
@@ -62,7 +62,7 @@ void Collect(const Transform& transform, const Matrix4x4& localToWorld, const Re
         }
     }
     Rect rect;
-    if (rt) rect = parentRect ? rt->GetRectInParent(parentRect->GetSize()) : rt->GetRect();
+    if (rt) rect = parentRect ? rt->GetRectInParent(RectSize(*parentRect)) : rt->GetRect();
     for (const auto& c : go.Components()) {
         if (!c->IsA(Graphic::StaticType()) || !c->IsActiveAndEnabled()) continue;
         auto* g = static_cast<Graphic*>(c.get());

@@ -1,22 +1,17 @@
 #pragma once
-// An axis-aligned rectangle: position of its minimum corner and its size (pixels or local units).
-#include "engine/math/Types.h"
+// The UI's rectangles are the engine's Rect; these read them as vectors. UI hit tests include the edges, so
+// a touch on a button's border counts.
+#include "engine/render/Rect.h"
 
 namespace engine::ui {
 
-struct Rect {
-    float x = 0.0f;
-    float y = 0.0f;
-    float width = 0.0f;
-    float height = 0.0f;
+using engine::Rect;
 
-    Vector2 GetMin() const { return {x, y}; }
-    Vector2 GetMax() const { return {x + width, y + height}; }
-    Vector2 GetSize() const { return {width, height}; }
-    Vector2 GetCenter() const { return {x + width * 0.5f, y + height * 0.5f}; }
-    // Edges included, so a touch on a button's border counts.
-    bool Contains(const Vector2& p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
-    bool operator==(const Rect&) const = default;
-};
+inline Vector2 RectMin(const Rect& r) { return {r.x, r.y}; }
+inline Vector2 RectMax(const Rect& r) { return {r.x + r.width, r.y + r.height}; }
+inline Vector2 RectSize(const Rect& r) { return {r.width, r.height}; }
+inline bool RectContains(const Rect& r, const Vector2& p) {
+    return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
+}
 
 } // namespace engine::ui

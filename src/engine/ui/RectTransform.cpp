@@ -4,6 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/math/Mathf.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiCamera.h"
 
@@ -75,13 +76,27 @@ bool RectTransform::IsScreenRoot() const {
 }
 
 Vector2 RectTransform::ParentSize() const {
-    if (const RectTransform* parent = GetParentRectTransform()) return parent->GetRect().GetSize();
+    if (const RectTransform* parent = GetParentRectTransform()) return RectSize(parent->GetRect());
     return Vector2(0.0f);
 }
 
+namespace {
+// The pixels a screen root covers: its camera's part of the screen, or the whole screen.
+Vector2 ScreenRootSize(const Camera* camera) {
+    if (camera)
+        return Vector2(static_cast<float>(camera->GetPixelWidth()), static_cast<float>(camera->GetPixelHeight()));
+    return Vector2(static_cast<float>(Screen::width), static_cast<float>(Screen::height));
+}
+
+const Camera* PlacementCamera(const GameObject& go) {
+    const Canvas* canvas = go.GetComponent<Canvas>();
+    return canvas ? canvas->GetPlacementCamera() : nullptr;
+}
+} // namespace
+
 Rect RectTransform::GetRect() const {
     if (IsScreenRoot()) {
-        const Vector2 screen(static_cast<float>(Screen::width), static_cast<float>(Screen::height));
+        const Vector2 screen = ScreenRootSize(PlacementCamera(GetGameObject()));
         return Rect{-screen.x * 0.5f, -screen.y * 0.5f, screen.x, screen.y};
     }
     return GetRectInParent(ParentSize());
@@ -93,21 +108,37 @@ Rect RectTransform::GetRectInParent(const Vector2& parentSize) const {
 }
 
 void RectTransform::PlaceAsScreenRoot() const {
-    const Vector2 screen(static_cast<float>(Screen::width), static_cast<float>(Screen::height));
+    const Camera* camera = PlacementCamera(GetGameObject());
+    const Vector2 screen = ScreenRootSize(camera);
     _anchorMin = _anchorMax = Vector2(0.0f);
     _pivot = Vector2(0.5f);
     _sizeDelta = screen;
     _anchoredPosition = screen * 0.5f;
     Transform& t = GetTransform();
-    t.SetPosition(Vector3(screen * 0.5f, 0.0f));
-    t.SetRotation(QuaternionIdentity);
-    t.SetLocalScale(Vector3(1.0f));
+    if (!camera) {
+        // An overlay: one world unit per pixel, origin at the screen's bottom-left corner.
+        t.SetPosition(Vector3(screen * 0.5f, 0.0f));
+        t.SetRotation(QuaternionIdentity);
+        t.SetLocalScale(Vector3(1.0f));
+        return;
+    }
+    // In front of the camera, facing it, scaled so that it fills the camera's view.
+    const Canvas* canvas = GetGameObject().GetComponent<Canvas>();
+    const Transform& view = camera->GetTransform();
+    const float distance = canvas->planeDistance;
+    const float viewHeight = camera->orthographic
+                                 ? 2.0f * camera->orthographicSize
+                                 : 2.0f * distance * std::tan(camera->fieldOfView * 0.5f * Mathf::Deg2Rad);
+    const float scale = screen.y > 0.0f ? viewHeight / screen.y : 1.0f;
+    t.SetPosition(view.GetPosition() + view.GetForward() * distance);
+    t.SetRotation(view.GetRotation());
+    t.SetLocalScale(Vector3(scale));
 }
 
 void RectTransform::PlaceIn(const Rect& parentRect) const {
     Transform& t = GetTransform();
     const Vector2 anchorPoint =
-        parentRect.GetMin() + parentRect.GetSize() * (_anchorMin + (_anchorMax - _anchorMin) * _pivot);
+        RectMin(parentRect) + RectSize(parentRect) * (_anchorMin + (_anchorMax - _anchorMin) * _pivot);
     const Vector2 local = anchorPoint + _anchoredPosition;
     t.SetLocalPosition(Vector3(local, t.GetLocalPosition().z));
 }
@@ -127,7 +158,7 @@ void RectTransform::PlaceSubtree(const Rect* parentRect) const {
     Rect rect;
     if (parentRect) {
         PlaceIn(*parentRect);
-        rect = GetRectInParent(parentRect->GetSize());
+        rect = GetRectInParent(RectSize(*parentRect));
     } else {
         Place();
         rect = GetRect();
@@ -183,7 +214,7 @@ bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransfor
 bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform& rect, const Vector2& screenPoint,
                                                         const Camera* camera) {
     Vector2 local;
-    return ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, local) && rect.GetRect().Contains(local);
+    return ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, local) && RectContains(rect.GetRect(), local);
 }
 
 Vector2 RectTransformUtility::WorldToScreenPoint(const Camera* camera, const Vector3& worldPoint) {

@@ -29,8 +29,8 @@ bool ScrollRect::Bounds(Vector2& contentMin, Vector2& contentMax, Vector2& viewM
     if (!view || !c) return false;
     view->SyncTransform();
     const Rect viewRect = view->GetRect();
-    viewMin = viewRect.GetMin();
-    viewMax = viewRect.GetMax();
+    viewMin = RectMin(viewRect);
+    viewMax = RectMax(viewRect);
     contentMin = Vector2(INFINITY);
     contentMax = Vector2(-INFINITY);
     for (const Vector3& corner : c->GetWorldCorners()) {

@@ -1,6 +1,6 @@
 #include "engine/ui/UiCamera.h"
 
-#include "engine/core/Debug.h"
+#include "engine/render/Camera.h"
 
 namespace engine::ui::detail {
 
@@ -10,15 +10,16 @@ bool ScreenRay(const Camera* camera, const Vector2& screenPoint, Vector3& origin
         direction = Vector3(0.0f, 0.0f, 1.0f);
         return true;
     }
-    Debug::LogError("ERROR: the UI cannot project through a camera yet; world-space canvases take no input.");
-    return false;
+    const Ray ray = camera->ScreenPointToRay(Vector3(screenPoint, 0.0f));
+    origin = ray.origin;
+    direction = ray.direction;
+    return true;
 }
 
 Vector2 WorldToScreen(const Camera* camera, const Vector3& worldPoint) {
-    (void)camera;
-    return Vector2(worldPoint);
+    return camera ? Vector2(camera->WorldToScreenPoint(worldPoint)) : Vector2(worldPoint);
 }
 
-const Camera* MainCamera() { return nullptr; }
+const Camera* MainCamera() { return Camera::Main(); }
 
 } // namespace engine::ui::detail

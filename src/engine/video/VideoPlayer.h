@@ -6,12 +6,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/render/Texture.h"
 #include "engine/video/VideoClip.h"
 
 namespace engine {
 
 class AudioSource;
-class RenderTexture;
 
 enum class VideoAudioOutputMode { None = 0, AudioSource = 1, Direct = 2 };
 
@@ -28,8 +28,8 @@ public:
     bool playOnAwake = true;
     bool isLooping = false;
     VideoAudioOutputMode audioOutputMode = VideoAudioOutputMode::Direct;
-    // Where the frames go; the render module's texture (not owned).
-    RenderTexture* targetTexture = nullptr;
+    // Where the frames go.
+    Ref<RenderTexture> targetTexture;
 
     // Raised once, on the frame preparation completes. Subscribers that can outlive the player remove
     // themselves first.
