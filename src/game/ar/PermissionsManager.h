@@ -1,6 +1,6 @@
 #pragma once
-// The camera permission: tested, asked for with a one-second settle time before the answer is read. Only the
-// asking side is here so far; the settings page comes with the AR work.
+// The camera permission: tested, asked for with a one-second settle time before the answer is read, and the
+// app's page of the system settings, where a user who refused can still grant it.
 #include <functional>
 
 #include "game/Prelude.h"
@@ -10,6 +10,10 @@ class PermissionsManager : public engine::Component {
 public:
     using Callback = std::function<void()>;
 
+    static void Describe(engine::TypeBuilder<PermissionsManager>& t) {
+        t.Method("OpenPermissionSettings", &PermissionsManager::OpenPermissionSettings);
+    }
+
     // The component set when it was created.
     static PermissionsManager* Instance() { return _instance.Get(); }
 
@@ -18,6 +22,8 @@ public:
     // Exactly one callback runs per request (each may be empty): accept at once when already granted,
     // otherwise the answer read 1 s of game time after the request.
     void AskCameraPermission(Callback onPermissionAccept, Callback onPermissionDenied);
+    // Opens the app's details page in the system settings; a failure is a logged warning and nothing more.
+    void OpenPermissionSettings();
 
 protected:
     void Awake() override { _instance = this; }
