@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/math/Rotation.h"
+#include "engine/render/Camera.h"
 #include "support/AllocCounter.h"
 
 using namespace engine;
@@ -39,7 +40,7 @@ void BM_ArDetectionFrame(benchmark::State& state) {
         if (withAr) {
             GameObject::Create("AR Session")->AddComponent<ar::ARSession>();
             GameObject* origin = GameObject::Create("AR Session Origin");
-            GameObject::Create("AR Camera", &origin->GetTransform());
+            GameObject::Create("AR Camera", &origin->GetTransform())->AddComponent<Camera>();
             origin->AddComponent<ar::ARSessionOrigin>();
             origin->AddComponent<ar::ARPlaneManager>();
             ar::SimulatedWorld::Current().SetRoom(BigRoom(static_cast<float>(state.range(0)) / 100.0f));

@@ -73,6 +73,7 @@ void ARPlaneManager::Apply(ARPlane& plane, const PlaneRecord& record) {
     plane._trackingState = TrackingState::Tracking;
     plane._boundary = RectangleBoundary(d.size);
     UpdatePlaneCollider(plane.GetGameObject(), plane._boundary);
+    UpdatePlaneRenderer(plane.GetGameObject(), d.size);
     if (auto* v = plane.GetComponent<ARPlaneMeshVisualizer>()) v->SetBoundary(plane._boundary);
     if (auto* v = plane.GetComponent<ARFeatheredPlaneMeshVisualizer>()) v->SetBoundary(plane._boundary);
 }

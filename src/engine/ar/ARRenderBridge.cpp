@@ -1,17 +1,26 @@
 #include "engine/ar/ARRenderBridge.h"
 
+#include "engine/render/Renderer.h"
+
 namespace engine::ar {
 
-// The render module has no camera yet: a child named "AR Camera" (or the first child) stands in, with the
-// default lens.
-Component* FindCameraIn(GameObject& root) {
-    for (Transform* child : root.GetTransform().Children())
-        if (child->GetGameObject().name == "AR Camera") return child;
-    return nullptr;
+Camera* FindCameraIn(GameObject& root) { return root.GetComponentInChildren<Camera>(true); }
+
+void ReadLens(const Camera& camera, CameraView& view) {
+    view.verticalFov = camera.fieldOfView;
+    view.aspect = camera.GetAspect();
+    view.nearClip = camera.nearClipPlane;
 }
 
-void ReadLens(Component&, CameraView&) {}
+void AddPlaneRenderer(GameObject& plane) {
+    if (!plane.GetComponent<MeshRenderer>()) plane.AddComponent<MeshRenderer>();
+}
 
-void AddPlaneRenderer(GameObject&) {}
+void UpdatePlaneRenderer(GameObject& plane, Vector2 size) {
+    if (auto* renderer = plane.GetComponent<MeshRenderer>()) {
+        renderer->boundsCenter = Vector3(0.0f);
+        renderer->boundsSize = Vector3(size.x, 0.0f, size.y);
+    }
+}
 
 } // namespace engine::ar

@@ -5,7 +5,7 @@
 
 namespace engine::ar {
 
-Component* ARSessionOrigin::GetCamera() {
+Camera* ARSessionOrigin::GetCamera() {
     if (!camera) camera = FindCameraIn(GetGameObject());
     return camera.Get();
 }
@@ -19,7 +19,7 @@ Transform& ARSessionOrigin::GetTrackablesParent() {
 }
 
 void ARSessionOrigin::ApplyDevicePose(const DevicePose& pose) {
-    Component* cam = GetCamera();
+    Camera* cam = GetCamera();
     if (!cam) return;
     const Transform& origin = GetTransform();
     cam->GetTransform().SetPositionAndRotation(origin.TransformPoint(pose.position),
@@ -27,7 +27,7 @@ void ARSessionOrigin::ApplyDevicePose(const DevicePose& pose) {
 }
 
 bool ARSessionOrigin::ReadCameraView(CameraView& out) {
-    Component* cam = GetCamera();
+    Camera* cam = GetCamera();
     if (!cam) {
         if (!_warnedNoCamera) {
             _warnedNoCamera = true;

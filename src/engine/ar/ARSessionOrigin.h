@@ -4,6 +4,7 @@
 #include "engine/ar/SimulatedWorld.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/InputSource.h"
+#include "engine/render/Camera.h"
 
 namespace engine::ar {
 
@@ -11,11 +12,11 @@ class ARSessionOrigin : public Component {
     NAURO_TYPE(ARSessionOrigin, Component)
 public:
     // The device camera ("#AR Camera:Camera"); when unset, the first camera among the children.
-    Ref<Component> camera;
+    Ref<Camera> camera;
 
     static void Describe(TypeBuilder<ARSessionOrigin>& t) { t.Field("camera", &ARSessionOrigin::camera); }
 
-    Component* GetCamera();
+    Camera* GetCamera();
     // The parent of the plane objects, made on first use.
     Transform& GetTrackablesParent();
 

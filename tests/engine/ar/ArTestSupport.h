@@ -49,6 +49,8 @@ protected:
         session = GameObject::Create("AR Session")->AddComponent<ar::ARSession>();
         GameObject* originObject = GameObject::Create("AR Session Origin");
         cameraObject = GameObject::Create("AR Camera", &originObject->GetTransform());
+        cameraObject->tag = "MainCamera";
+        cameraObject->AddComponent<Camera>();
         origin = originObject->AddComponent<ar::ARSessionOrigin>();
         manager = originObject->AddComponent<ar::ARPlaneManager>();
         if (room) ar::SimulatedWorld::Current().SetRoom(*room);

@@ -4,7 +4,11 @@
 
 #include "ArTestSupport.h"
 #include "engine/assets/Resources.h"
+#include "engine/assets/Template.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 
 using namespace engine;
 using namespace engine::ar;
@@ -252,6 +256,47 @@ TEST_F(SimulatedWorldTest, RayCastsOnTheARPlaneLayerHitDetectedPlanes) {
     Script().MoveCamera({0, 1.5f, 1.5f}, kLookDown, 10);
     StepFrames(10);
     EXPECT_TRUE(Physics::Raycast(Ray({0, 1.5f, 1.8f}, {0, -1, 0}), hit, 10.0f, LayerMask::GetMask({"ARPlane"})));
+}
+
+TEST_F(SimulatedWorldTest, PlaneObjectsCarryAColliderARendererAndBothVisualisers) {
+    BuildScene();
+    manager->planeTemplate = Resources::Load<Template>("Ar/Plane");
+    ASSERT_NE(manager->planeTemplate, nullptr);
+    PlaneDescription d;
+    d.center = {0, 0, 1};
+    d.size = {2, 3};
+    World().AddPlane(d);
+    StepFrames(1);
+    ASSERT_EQ(manager->GetTrackableCount(), 1);
+    GameObject& go = manager->GetTrackables()[0]->GetGameObject();
+    EXPECT_EQ(go.GetTransform().GetParent()->GetParent(), &origin->GetTransform()); // under "Trackables"
+    ASSERT_NE(go.GetComponent<MeshCollider>(), nullptr);
+    EXPECT_EQ(go.GetComponent<MeshCollider>()->GetVertices().size(), 4u);
+    ASSERT_NE(go.GetComponent<ARPlaneMeshVisualizer>(), nullptr);
+    ASSERT_NE(go.GetComponent<ARFeatheredPlaneMeshVisualizer>(), nullptr);
+    EXPECT_FLOAT_EQ(go.GetComponent<ARFeatheredPlaneMeshVisualizer>()->featheringWidth, 0.4f); // the template's
+    EXPECT_EQ(go.GetComponent<ARPlaneMeshVisualizer>()->GetBoundary().size(), 4u);
+    EXPECT_EQ(go.GetComponentsInChildren<MeshRenderer>().size(), 2u); // its own and the template's child
+    EXPECT_EQ(go.GetComponent<MeshRenderer>()->GetBounds().GetSize(), Vector3(2, 0, 3));
+    EXPECT_EQ(go.GetTransform().Find("Edge")->GetGameObject().layer, LayerMask::NameToLayer("ARPlane"));
+}
+
+TEST_F(SimulatedWorldTest, TheCamerasLensBoundsWhatIsSeen) {
+    auto seenWith = [this](float fov) {
+        const RoomDescription room = FloorOnly();
+        BuildScene(&room);
+        cameraObject->GetComponent<Camera>()->fieldOfView = fov;
+        Script().SetCameraPose({0, 1.0f, 0}, kLookDown);
+        StepFrames(1);
+        return World().GetSeenAreas().at(0);
+    };
+    const float wide = seenWith(60.0f);
+    TearDown();
+    SetUp();
+    const float narrow = seenWith(30.0f);
+    // The area seen straight down from 1 m goes with tan(fov / 2) squared (cells round it up).
+    EXPECT_NEAR(wide, 4.0f * 0.577f * 0.577f * (1080.0f / 1920.0f), 0.15f);
+    EXPECT_LT(narrow, wide * 0.5f);
 }
 
 TEST_F(SimulatedWorldTest, AnchorsGetTheirOwnIds) {
