@@ -5,7 +5,9 @@
 
 namespace device {
 
-std::unique_ptr<HttpRequest> Http::Send(HttpRequestSpec spec) { return std::make_unique<HttpRequest>(std::move(spec)); }
+std::unique_ptr<HttpRequest> Http::Send(HttpRequestOptions options) {
+    return std::make_unique<HttpRequest>(std::move(options));
+}
 
 std::unique_ptr<HttpRequest> Http::Get(const std::string& url, const HttpHeaders& headers) {
     return Send({HttpMethod::Get, url, headers, {}, {}});

@@ -19,7 +19,7 @@ public:
     static std::unique_ptr<HttpRequest> Put(const std::string& url, const std::string& body,
                                             const std::string& contentType, const HttpHeaders& headers = {});
     static std::unique_ptr<HttpRequest> Delete(const std::string& url, const HttpHeaders& headers = {});
-    static std::unique_ptr<HttpRequest> Send(HttpRequestSpec spec);
+    static std::unique_ptr<HttpRequest> Send(HttpRequestOptions options);
 
     // "a=1&b=two+words": the form body PostForm sends.
     static std::string EncodeForm(const HttpHeaders& fields);

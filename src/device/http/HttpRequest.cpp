@@ -29,7 +29,7 @@ constexpr long kConnectTimeoutSeconds = 30;
 } // namespace
 
 struct HttpRequest::Impl {
-    HttpRequestSpec spec;
+    HttpRequestOptions options;
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -92,7 +92,7 @@ struct HttpRequest::Impl {
             error = "could not create an HTTP transfer";
             return;
         }
-        curl_easy_setopt(easy, CURLOPT_URL, spec.url.c_str());
+        curl_easy_setopt(easy, CURLOPT_URL, options.url.c_str());
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
@@ -105,7 +105,7 @@ struct HttpRequest::Impl {
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
-        if (spec.timeoutSeconds > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT, spec.timeoutSeconds);
+        if (options.timeoutSeconds > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT, options.timeoutSeconds);
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::OnBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
@@ -115,22 +115,23 @@ struct HttpRequest::Impl {
         curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
         curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
 
-        const bool sendsBody = spec.method == HttpMethod::Post || spec.method == HttpMethod::Put;
+        const bool sendsBody = options.method == HttpMethod::Post || options.method == HttpMethod::Put;
         if (sendsBody) {
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(spec.body.size()));
-            curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, spec.body.data());
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(options.body.size()));
+            curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, options.body.data());
         }
-        if (spec.method == HttpMethod::Put) curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "PUT");
-        if (spec.method == HttpMethod::Delete) curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "DELETE");
+        if (options.method == HttpMethod::Put) curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "PUT");
+        if (options.method == HttpMethod::Delete) curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "DELETE");
 
         bool hasContentType = false;
-        for (const auto& [name, value] : spec.headers) {
+        for (const auto& [name, value] : options.headers) {
             hasContentType = hasContentType || Lower(name) == "content-type";
             headerList = curl_slist_append(headerList, (name + ": " + value).c_str());
         }
         if (sendsBody && !hasContentType)
-            headerList = curl_slist_append(
-                headerList, spec.contentType.empty() ? "Content-Type:" : ("Content-Type: " + spec.contentType).c_str());
+            headerList = curl_slist_append(headerList, options.contentType.empty()
+                                                           ? "Content-Type:"
+                                                           : ("Content-Type: " + options.contentType).c_str());
         // Bodies go at once rather than after a second's wait for "100 Continue".
         headerList = curl_slist_append(headerList, "Expect:");
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
@@ -147,8 +148,8 @@ struct HttpRequest::Impl {
     }
 };
 
-HttpRequest::HttpRequest(HttpRequestSpec spec) : _impl(std::make_unique<Impl>()) {
-    _impl->spec = std::move(spec);
+HttpRequest::HttpRequest(HttpRequestOptions options) : _impl(std::make_unique<Impl>()) {
+    _impl->options = std::move(options);
     _impl->Start();
 }
 
@@ -164,8 +165,8 @@ long HttpRequest::responseCode() const { return _impl->code; }
 const std::string& HttpRequest::text() const { return _impl->body; }
 const std::string& HttpRequest::error() const { return _impl->error; }
 const HttpHeaders& HttpRequest::responseHeaders() const { return _impl->responseHeaders; }
-const std::string& HttpRequest::url() const { return _impl->spec.url; }
-HttpMethod HttpRequest::method() const { return _impl->spec.method; }
+const std::string& HttpRequest::url() const { return _impl->options.url; }
+HttpMethod HttpRequest::method() const { return _impl->options.method; }
 std::uint64_t HttpRequest::downloadedBytes() const { return static_cast<std::uint64_t>(_impl->received); }
 
 float HttpRequest::downloadProgress() const {

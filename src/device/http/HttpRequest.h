@@ -21,7 +21,7 @@ enum class HttpResult {
     ProtocolError,   // a complete reply with a status of 400 or more
 };
 
-struct HttpRequestSpec {
+struct HttpRequestOptions {
     HttpMethod method = HttpMethod::Get;
     std::string url;
     HttpHeaders headers;
@@ -32,7 +32,7 @@ struct HttpRequestSpec {
 
 class HttpRequest {
 public:
-    explicit HttpRequest(HttpRequestSpec spec);
+    explicit HttpRequest(HttpRequestOptions options);
     ~HttpRequest(); // releases the transfer, aborting it when still running
     HttpRequest(const HttpRequest&) = delete;
     HttpRequest& operator=(const HttpRequest&) = delete;
