@@ -11,6 +11,8 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
 
 namespace nauro::test {
 
@@ -31,6 +33,8 @@ protected:
     void StepSeconds(float seconds);
     // Called before each frame with the frame number about to run: the seam for scripted input.
     std::function<void(int64_t frame)> beforeFrame;
+    // This engine's scripted input source (touches, swipes, keys, camera moves), played frame by frame.
+    engine::ScriptedInput& Script() { return engine::Input::Scripted(); }
     // Switches to the game's content folder (and its project tables) instead of the test assets.
     void UseGameContent();
 
