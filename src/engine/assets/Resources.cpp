@@ -63,10 +63,22 @@ void Asset::LoadContent(const Json& content, LoadContext& ctx) {
     bind.RunDeferred();
 }
 
-void Resources::SetRoot(const std::filesystem::path& root) { Cache().roots = {root}; }
+void Resources::SetRoot(const std::filesystem::path& root) {
+    ResourceCache& cache = Cache();
+    cache.roots = {root};
+    cache.Forget();
+}
 void Resources::AddRoot(const std::filesystem::path& root) {
-    auto& roots = Cache().roots;
-    roots.insert(roots.begin(), root);
+    ResourceCache& cache = Cache();
+    cache.roots.insert(cache.roots.begin(), root);
+    cache.Forget();
+}
+
+void ResourceCache::Forget() {
+    // Loaded assets may still be referenced by live objects: keep them alive, but load afresh from now on.
+    for (auto& [path, asset] : assets)
+        if (asset) retired.push_back(std::move(asset));
+    assets.clear();
 }
 const std::vector<std::filesystem::path>& Resources::Roots() { return Cache().roots; }
 

@@ -16,9 +16,9 @@ namespace engine {
 
 class Resources {
 public:
-    // Replaces the content roots with one folder.
+    // Replaces the content roots with one folder. Later loads read from it afresh.
     static void SetRoot(const std::filesystem::path& root);
-    // Adds a folder searched before the others (a downloaded bundle).
+    // Adds a folder searched before the others (a downloaded bundle). Later loads read afresh.
     static void AddRoot(const std::filesystem::path& root);
     static const std::vector<std::filesystem::path>& Roots();
 
@@ -38,7 +38,10 @@ class ResourceCache : public EngineSystem {
 public:
     std::vector<std::filesystem::path> roots;
     std::map<std::string, std::unique_ptr<Asset>, std::less<>> assets; // null: failed, not tried again
+    std::vector<std::unique_ptr<Asset>> retired; // loaded before the roots changed; kept for their users
     ~ResourceCache() override;
+    // Forgets what was loaded (when the roots change) without freeing it.
+    void Forget();
 };
 
 } // namespace engine

@@ -52,9 +52,14 @@ Camera* RenderSystem::MainCamera() {
 }
 
 void RenderSystem::OnRender() {
+    // Cameras by depth, stable; an insertion sort into the kept list, so a steady frame allocates nothing.
     _renderOrder.clear();
-    for (Camera* c : Camera::AllCameras())
-        _renderOrder.emplace_back(c);
+    for (Camera* c : _cameras) {
+        auto at = _renderOrder.end();
+        while (at != _renderOrder.begin() && (at - 1)->Get()->depth > c->depth)
+            --at;
+        _renderOrder.insert(at, Ref<Camera>(c));
+    }
     // Pre-render handlers may enable, disable or destroy cameras; each is checked before its turn.
     for (const Ref<Camera>& ref : _renderOrder) {
         Camera* c = ref.Get();

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "TestComponents.h"
+#include "engine/assets/ProjectSettings.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/assets/Template.h"
@@ -179,6 +180,17 @@ TEST_F(Content, AFaultyTemplateStillBuildsWhatIsValid) {
     EXPECT_EQ(probe->count, 2);
     EXPECT_EQ(probe->spawn, nullptr);
     EXPECT_NE(go->GetTransform().Find("Kept"), nullptr);
+}
+
+TEST_F(Content, ChangingTheContentRootLoadsAfreshAndKeepsWhatWasLoaded) {
+    auto* fromTests = Resources::Load<LayerTable>("Config/Layers");
+    ASSERT_NE(fromTests, nullptr);
+    const std::vector<std::string> before = fromTests->layers;
+    UseGameContent();
+    auto* fromGame = Resources::Load<LayerTable>("Config/Layers");
+    ASSERT_NE(fromGame, nullptr);
+    EXPECT_NE(fromGame, fromTests);
+    EXPECT_EQ(fromTests->layers, before) << "an asset loaded earlier stays valid for whoever holds it";
 }
 
 TEST_F(Content, AnAssetOfTheWrongTypeIsRefused) {
