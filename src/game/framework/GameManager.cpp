@@ -9,6 +9,7 @@
 void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
     t.Field("player", &GameManager::player)
         .Field("gameConfig", &GameManager::gameConfig)
+        .Field("directionalLight", &GameManager::directionalLight)
         .Field("listOfObjsForTestingOnEditorOnly", &GameManager::listOfObjsForTestingOnEditorOnly);
     t.Method("PauseGame", &GameManager::PauseGame).Method("ResumeGame", &GameManager::ResumeGame);
 }

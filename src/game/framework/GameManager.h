@@ -3,6 +3,7 @@
 // cut-scene switch, the saved frame rate, and the references other code borrows (player, tuning).
 #include <vector>
 
+#include "engine/render/Light.h"
 #include "game/Prelude.h"
 #include "game/player/Player.h"
 
@@ -16,6 +17,8 @@ public:
 
     Ref<Player> player;
     GameConfig* gameConfig = nullptr;
+    // The scene's sun light, which puzzles set up when created.
+    Ref<engine::Light> directionalLight;
     // Objects that exist only in the editor; destroyed at creation elsewhere.
     std::vector<Ref<GameObject>> listOfObjsForTestingOnEditorOnly;
 

@@ -12,6 +12,7 @@ void SystemManager::Awake() {
     engine::DontDestroyOnLoad(&GetGameObject());
     Application::targetFrameRate = 60;
     Screen::sleepTimeout = Screen::NeverSleep;
+    if (!mainCamera) mainCamera = engine::Camera::Main();
 }
 
 void SystemManager::EndFrameExecution(Action action) { StartRoutine(EndFrameRoutine(std::move(action))); }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/render/Camera.h"
 #include "game/Prelude.h"
 
 // Easing kinds, by the numbers content uses.
@@ -48,7 +49,16 @@ class SystemManager : public engine::Component {
 public:
     using Action = std::function<void()>;
 
-    static void Describe(engine::TypeBuilder<SystemManager>& t) { t.Method("PlayMovie", &SystemManager::PlayMovie); }
+    // The camera whose view turns screen points into world points (input records, the sound manager); the
+    // engine's main camera when the scene leaves it empty.
+    Ref<engine::Camera> mainCamera;
+    // Set in the scene; nothing reads it.
+    Ref<engine::Camera> uiCamera;
+
+    static void Describe(engine::TypeBuilder<SystemManager>& t) {
+        t.Field("mainCamera", &SystemManager::mainCamera).Field("uiCamera", &SystemManager::uiCamera);
+        t.Method("PlayMovie", &SystemManager::PlayMovie);
+    }
 
     // The cached system object; found by type in the loaded scenes when empty or gone. Null when there is none.
     static SystemManager* Instance();
