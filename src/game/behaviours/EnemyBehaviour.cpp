@@ -1,0 +1,47 @@
+#include "game/behaviours/EnemyBehaviour.h"
+
+#include "game/enemies/Enemy.h"
+
+void EnemyBehaviour::Describe(TypeBuilder<EnemyBehaviour>& t) {
+    t.Field("Name", &EnemyBehaviour::Name)
+        .Field("IsRunning", &EnemyBehaviour::IsRunning)
+        .Field("AutoDisableTime", &EnemyBehaviour::AutoDisableTime)
+        .Field("ShowLogs", &EnemyBehaviour::ShowLogs);
+    t.Method("EnableBehaviour", &EnemyBehaviour::EnableBehaviour)
+        .Method("DisableBehaviour", &EnemyBehaviour::DisableBehaviour)
+        .Method("ForceDisableBehaviour", &EnemyBehaviour::ForceDisableBehaviour)
+        .Method("Reset", &EnemyBehaviour::Reset);
+}
+
+void EnemyBehaviour::Awake() {
+    _initIsRunning = IsRunning;
+    _enemy = GetComponent<Enemy>();
+    _currentAutoDisableTime = Time::time;
+}
+
+void EnemyBehaviour::BehaviourUpdate() {
+    if (IsRunning && AutoDisableTime >= 0.0f && Time::time - _currentAutoDisableTime >= AutoDisableTime)
+        DisableBehaviour();
+}
+
+void EnemyBehaviour::Reset() {
+    IsRunning = _initIsRunning;
+    _currentAutoDisableTime = Time::time;
+}
+
+void EnemyBehaviour::EnableBehaviour() {
+    IsRunning = true;
+    _currentAutoDisableTime = Time::time;
+    PrintBehaviourLog("Enabled: " + Name);
+}
+
+void EnemyBehaviour::DisableBehaviour() { IsRunning = false; }
+
+void EnemyBehaviour::ForceDisableBehaviour() {
+    IsRunning = false;
+    DisableBehaviour();
+}
+
+void EnemyBehaviour::SetCustomData(const Vector3&) {}
+
+void EnemyBehaviour::PrintBehaviourLog(const std::string&, bool, bool) {}

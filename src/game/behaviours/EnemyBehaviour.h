@@ -1,0 +1,62 @@
+#pragma once
+// The base of every behaviour-graph node: a component beside the enemy's `Enemy`, ticked by the enemy while
+// `IsRunning`, with an optional automatic switch-off. Node kinds override the virtual operations.
+#include <string>
+#include <vector>
+
+#include "engine/net/NetworkBehaviour.h"
+#include "game/Prelude.h"
+#include "game/behaviours/ETRIGGER.h"
+
+class Enemy;
+
+// What the enemy's graph walk calls on a node.
+class IEnemyBehaviour {
+public:
+    virtual ~IEnemyBehaviour() = default;
+    virtual void BehaviourUpdate() = 0;
+    virtual void Reset() = 0;
+};
+
+class EnemyBehaviour : public engine::net::NetworkBehaviour, public IEnemyBehaviour {
+    NAURO_TYPE(EnemyBehaviour, engine::net::NetworkBehaviour)
+public:
+    // Offered to content tools; nothing raises it.
+    static inline Event<> EventValueChanged;
+
+    std::string Name = "BehaviourName";
+    bool IsRunning = true;
+    // Seconds of game time after enabling until the node switches itself off; negative for never.
+    float AutoDisableTime = -1.0f;
+    // Kept for content; it has no effect.
+    bool ShowLogs = true;
+
+    static void Describe(TypeBuilder<EnemyBehaviour>& t);
+
+    // The per-tick work; the base does the automatic switch-off.
+    void BehaviourUpdate() override;
+    // Back to the configured running state, switch-off clock restarted.
+    void Reset() override;
+    virtual void EnableBehaviour();
+    virtual void DisableBehaviour();
+    // Stops the node, then runs the most derived DisableBehaviour.
+    virtual void ForceDisableBehaviour();
+    // A target position for nodes that take one; the base ignores it.
+    virtual void SetCustomData(const Vector3& pos);
+    // The nodes' diagnostic hook; it writes nothing.
+    virtual void PrintBehaviourLog(const std::string& message, bool isError = false, bool isWarning = false);
+
+    // The trigger kinds of the node's entries, in list order (empty for nodes without entries). The enemy's
+    // death shut-down reads them for the changer and custom-action nodes to keep those that react to death.
+    virtual std::vector<ETRIGGER> GetTriggerKinds() const { return {}; }
+
+    Enemy* GetEnemy() const { return _enemy.Get(); }
+
+protected:
+    // Node kinds that override the creation hook run this one first.
+    void Awake() override;
+
+    bool _initIsRunning = true;
+    Ref<Enemy> _enemy;
+    float _currentAutoDisableTime = 0.0f;
+};
