@@ -5,6 +5,7 @@
 
 #include "engine/net/Network.h"
 #include "engine/net/NetworkView.h"
+#include "game/ar/ARObjectSpawner.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyFormation.h"
 #include "game/enemies/LogText.h"
@@ -47,6 +48,7 @@ void EnemyManager::Init() {
 void EnemyManager::OnEnable() {
     _subs.Add(Enemy::EventEnemyKilled, [this](Enemy* enemy, int) { ReturnEnemyToPool(enemy); });
     _subs.Add(Enemy::EventEnemyStaggered, this, &EnemyManager::CheckKillAllEnemies);
+    _subs.Add(ARObjectSpawner::EventSpawnedObject, this, &EnemyManager::AssignSpawnPoint);
 }
 
 void EnemyManager::OnDisable() { _subs.Clear(); }

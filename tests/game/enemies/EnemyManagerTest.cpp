@@ -4,6 +4,7 @@
 
 #include "engine/net/Network.h"
 #include "engine/net/NetworkView.h"
+#include "game/ar/ARObjectSpawner.h"
 #include "game/enemies/EnemyFormation.h"
 #include "game/enemies/EnemyManager.h"
 
@@ -199,7 +200,7 @@ TEST_F(EnemyManagerTest, SpawnPointComesFromTheSpawnedObjectsView) {
     auto* point = GameObject::Create("Point");
     point->AddComponent<engine::net::NetworkView>();
     point->GetTransform().SetPosition(Vector3(3, 0, -2));
-    manager->AssignSpawnPoint(point);
+    ARObjectSpawner::EventSpawnedObject.Raise(point);
     EXPECT_TRUE(log.Contains("Sending RPCAssignSpawnPoint..."));
     EXPECT_TRUE(log.Contains("Received RPCAssignSpawnPoint ID: "));
     EXPECT_NEAR(glm::distance(manager->DefaultSpawnPosition(), Vector3(3, 0, -2)), 0.0f, 1e-5f);

@@ -1,0 +1,127 @@
+// The behaviour-node base as the enemy drives it: ticking running nodes, automatic switch-off, reset, and the
+// shut-down on death.
+#include "game/behaviours/EnemyBehaviour.h"
+#include "engine/core/Engine.h"
+#include "game/enemies/Enemy.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+// A node that counts its ticks and records its switches.
+class CountingNode : public EnemyBehaviour {
+    NAURO_TYPE(CountingNode, EnemyBehaviour)
+public:
+    int ticks = 0;
+    std::vector<std::string>* journal = nullptr;
+    void BehaviourUpdate() override {
+        ++ticks;
+        EnemyBehaviour::BehaviourUpdate();
+    }
+    void DisableBehaviour() override {
+        EnemyBehaviour::DisableBehaviour();
+        if (journal) journal->push_back("Disable:" + Name);
+    }
+    void ForceDisableBehaviour() override {
+        if (journal) journal->push_back("Force:" + Name);
+        EnemyBehaviour::ForceDisableBehaviour();
+    }
+};
+
+class EnemyBehaviourTest : public nauro::test::EngineTest {
+protected:
+    // An enemy with two nodes, the second configured stopped.
+    void Make(bool runDeadBehavioursOnKill = false) {
+        auto* go = GameObject::Create("Ghost");
+        go->SetActive(false);
+        go->tag = Enemy::ENEMY_TAG;
+        enemy = go->AddComponent<Enemy>();
+        enemy->initHealth = 3;
+        enemy->runDeadBehavioursOnKill = runDeadBehavioursOnKill;
+        first = go->AddComponent<CountingNode>();
+        first->Name = "First";
+        first->journal = &journal;
+        second = go->AddComponent<CountingNode>();
+        second->Name = "Second";
+        second->IsRunning = false;
+        second->journal = &journal;
+        go->SetActive(true);
+    }
+
+    Enemy* enemy = nullptr;
+    CountingNode* first = nullptr;
+    CountingNode* second = nullptr;
+    std::vector<std::string> journal;
+};
+
+TEST_F(EnemyBehaviourTest, TheEnemyTicksOnlyRunningNodes) {
+    Make();
+    ASSERT_EQ(enemy->EnemyBehaviours().size(), 2u);
+    EXPECT_EQ(first->GetEnemy(), enemy);
+    StepFrames(3);
+    EXPECT_EQ(first->ticks, 3);
+    EXPECT_EQ(second->ticks, 0);
+    second->EnableBehaviour();
+    StepFrames(1);
+    EXPECT_EQ(second->ticks, 1);
+}
+
+TEST_F(EnemyBehaviourTest, AutoDisableSwitchesANodeOffAfterItsTime) {
+    Make();
+    first->AutoDisableTime = 0.5f;
+    first->EnableBehaviour();
+    StepSeconds(0.4f);
+    EXPECT_TRUE(first->IsRunning);
+    StepSeconds(0.2f);
+    EXPECT_FALSE(first->IsRunning);
+
+    // Zero switches it off on its first tick after enabling.
+    second->AutoDisableTime = 0.0f;
+    second->EnableBehaviour();
+    StepFrames(1);
+    EXPECT_FALSE(second->IsRunning);
+}
+
+TEST_F(EnemyBehaviourTest, ResetReturnsToTheConfiguredRunningState) {
+    Make();
+    first->DisableBehaviour();
+    second->EnableBehaviour();
+    enemy->Reset();
+    EXPECT_TRUE(first->IsRunning);
+    EXPECT_FALSE(second->IsRunning);
+}
+
+TEST_F(EnemyBehaviourTest, DeathForceDisablesTheRunningNodesAfterTheKillListeners) {
+    Make();
+    bool runningWhenHeard = false;
+    engine::Subscriptions subs;
+    subs.Add(Enemy::EventEnemyKilled, [&](Enemy*, int) { runningWhenHeard = first->IsRunning; });
+    enemy->Damage(3);
+    EXPECT_TRUE(runningWhenHeard);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Force:First", "Disable:First"}));
+    EXPECT_FALSE(first->IsRunning);
+}
+
+TEST_F(EnemyBehaviourTest, StaggerLeavesTheNodesRunning) {
+    Make();
+    enemy->isUnkillable = true;
+    enemy->Damage(3);
+    EXPECT_TRUE(enemy->IsStaggered());
+    EXPECT_TRUE(first->IsRunning);
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(EnemyBehaviourTest, DeathWithDeadBehavioursKeptClearsTriggersAndStopsOrdinaryNodes) {
+    Make(true);
+    enemy->Kill();
+    EXPECT_TRUE(log.Contains("Enemy.DisableBehavioursForStaggeredState()!"));
+    EXPECT_TRUE(log.Contains("Enemy.ClearAllAnimatorStateParams()"));
+    EXPECT_EQ(journal, (std::vector<std::string>{"Force:First", "Disable:First"}));
+
+    journal.clear();
+    second->EnableBehaviour();
+    enemy->ForceDisableAllBehaviours();
+    EXPECT_TRUE(log.Contains("Enemy.ForceDisableAllBehaviours()!"));
+    EXPECT_EQ(journal, (std::vector<std::string>{"Force:Second", "Disable:Second"}));
+}
+
+} // namespace
