@@ -1,8 +1,13 @@
 #include "game/input/InputRecords.h"
 
 #include "engine/render/Camera.h"
+#include "game/framework/SystemManager.h"
 
-engine::Camera* InputWorld::RecordCamera() { return engine::Camera::Main(); }
+engine::Camera* InputWorld::RecordCamera() {
+    if (const SystemManager* system = SystemManager::Instance(); system && system->mainCamera)
+        return system->mainCamera.Get();
+    return engine::Camera::Main();
+}
 
 Vector2 InputWorld::WorldPoint(const engine::Camera* camera, const Vector2& p) {
     if (!camera) return Vector2(0.0f);

@@ -13,8 +13,8 @@ enum class EDIRECTION { NONE = 0, RIGHT = 1, LEFT = 2, UP = 3, DOWN = 4 };
 
 // The screen-to-world conversions the records share.
 struct InputWorld {
-    // The camera the records convert with (the system object's main camera); null when there is none, and the
-    // world values then read as zero.
+    // The camera the records convert with: the system object's main camera, else the engine's main camera; null
+    // when there is none, and the world values then read as zero.
     static engine::Camera* RecordCamera();
     // The camera's screen-to-world point of (p, depth 0), x and y.
     static Vector2 WorldPoint(const engine::Camera* camera, const Vector2& p);

@@ -1,0 +1,3 @@
+#include "game/ar/ARCameraMovementInputs.h"
+
+void ARCameraMovementInputs::Start() { engine::Destroy(this); }
