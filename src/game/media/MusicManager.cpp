@@ -1,6 +1,8 @@
 #include "game/media/MusicManager.h"
 
+#include "game/effects/Slime2DScreenEffect.h"
 #include "game/episodes/EpisodeManager.h"
+#include "game/player/Player.h"
 #include "game/ui/PrizePanel.h"
 
 namespace {
@@ -39,6 +41,8 @@ void MusicManager::Awake() {
 void MusicManager::OnEnable() {
     _subs.Add(EpisodeManager::EventStartedEpisodePart, this, &MusicManager::HandleNewEpisodePart);
     _subs.Add(EpisodeManager::EventDefaultMusicUpdated, this, &MusicManager::UpdateDefaultMusic);
+    _subs.Add(Slime2DScreenEffect::EventSlimeActivated, this, &MusicManager::SetSlimeMusic);
+    _subs.Add(Player::EventPlayerKilled, this, &MusicManager::SetGameOverMusic);
     _subs.Add(PrizePanel::OnPanelEnable, this, &MusicManager::StopWithFadeOut);
 }
 
