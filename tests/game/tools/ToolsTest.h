@@ -1,0 +1,103 @@
+#pragma once
+// The player's tool rack (selector, beam weapon, trap) under a main camera in the game's content, a floor, and
+// helpers to press, hold and swipe as the input hub would report them.
+#include <string>
+#include <vector>
+
+#include "engine/assets/Template.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/physics/PrimitiveColliders.h"
+#include "engine/render/Camera.h"
+#include "game/episodes/EpisodeManager.h"
+#include "game/input/InputManager.h"
+#include "game/player/QuorilGun.h"
+#include "game/player/Trap.h"
+#include "game/player/WeaponSelector.h"
+#include "support/EngineTest.h"
+
+namespace nauro::test {
+
+// A plain damageable target: counts what it is dealt.
+class CountingTarget : public engine::Component, public IDamageable {
+    NAURO_TYPE(CountingTarget, engine::Component)
+public:
+    std::vector<std::pair<int, int>> hits; // damage, group
+    bool shootable = true;
+    int InitHealth() const override { return 10; }
+    int Health() const override { return 10; }
+    void Damage(int damage) override { Damage(damage, -1); }
+    void Damage(int damage, int group) override { hits.emplace_back(damage, group); }
+    void Damage(int damage, int group, std::optional<engine::Vector3>, int) override { Damage(damage, group); }
+    bool Kill() override { return false; }
+    bool Kill(int) override { return false; }
+    bool IsShootable() override { return shootable; }
+    bool IsAbsorbable() override { return false; }
+};
+
+class ToolsTest : public EngineTest {
+public:
+    using EngineTest::StepFrames;
+    using EngineTest::StepSeconds;
+
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        UseGameContent();
+    }
+
+public:
+    // The camera at eye height looking along +Z, the rack under it, and a floor on "FloorPlane".
+    void BuildRig() {
+        using namespace engine;
+        GameObject* camObject = GameObject::Create("AR Camera");
+        camObject->tag = "MainCamera";
+        camObject->GetTransform().SetPosition(Vector3(0, 1.5f, 0));
+        camera = camObject->AddComponent<Camera>();
+        const Template* rackTemplate = Resources::Load<Template>("Templates/Tools/WeaponRack");
+        ASSERT_NE(rackTemplate, nullptr);
+        rack = Instantiate(*rackTemplate, &camObject->GetTransform());
+        selector = rack->GetComponentInChildren<WeaponSelector>(true);
+        gun = rack->GetComponentInChildren<QuorilGun>(true);
+        trap = rack->GetComponentInChildren<Trap>(true);
+        ASSERT_TRUE(selector && gun && trap);
+        GameObject* floor = GameObject::Create("Floor");
+        floor->layer = LayerMask::NameToLayer("FloorPlane");
+        floor->GetTransform().SetPosition(Vector3(0, -0.05f, 0));
+        floor->AddComponent<BoxCollider>()->size = Vector3(40, 0.1f, 40);
+        StepFrames(1);
+    }
+
+    CountingTarget* MakeTarget(const engine::Vector3& position) {
+        engine::GameObject* go = engine::GameObject::Create("Target");
+        go->GetTransform().SetPosition(position);
+        go->AddComponent<engine::SphereCollider>()->radius = 0.3f;
+        return go->AddComponent<CountingTarget>();
+    }
+
+    // Shows the weapon and waits for its start-up (a frame, then startupTimeToEnableShooting).
+    void EquipGun() {
+        selector->SetWeaponEquipped(WeaponSelector::E_WEAPON_EQUIPPED::QUORIL_GUN);
+        StepSeconds(1.1f);
+    }
+    // A finger down at the screen centre held for `frames` frames, with the hub's press event.
+    void Hold(int frames) {
+        engine::Input::Scripted().Tap(engine::Vector2(540, 960), frames);
+        StepFrames(1);
+        InputManager::EventPress.Raise(PressData(0, engine::Vector2(540, 960)));
+        StepFrames(frames);
+    }
+    static void Swipe(EDIRECTION direction, bool onRelease = true) {
+        InputManager::EventSwipe.Raise(SwipeData(direction, engine::Vector2(540, 500), engine::Vector2(540, 1200),
+                                                 engine::Vector2(0, 700), 0.2f, onRelease));
+    }
+    static void Announce(EpisodePart::PartType part) { EpisodeManager::EventStartedEpisodePart.Raise(0, part); }
+
+    engine::Camera* camera = nullptr;
+    engine::GameObject* rack = nullptr;
+    WeaponSelector* selector = nullptr;
+    QuorilGun* gun = nullptr;
+    Trap* trap = nullptr;
+};
+
+} // namespace nauro::test
