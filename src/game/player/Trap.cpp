@@ -311,6 +311,8 @@ Routine Trap::ThrowTrapRoutine() {
     PlayAudio_OpenLid();
     if (suctionSensor) suctionSensor->SetActive(true);
     _trapPlaced = true;
+    // The arc stays off while the trap lies on the floor, but a downward swipe must still reach it to call it back.
+    _swipeSubs.Add(InputManager::EventSwipe, this, &Trap::HandleSwipe);
     EventTrapPlaced.Raise();
     _throwTrapRoutine = {};
 }

@@ -1,0 +1,144 @@
+// The battle chain across the tools: stagger, lasso, the swing aside and the trap, throw, hold, pull-in, kill,
+// the return to the pool and the end of the battle; and the trap's recall by a downward swipe.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyManager.h"
+#include "game/saves/PlayerData.h"
+#include "game/tools/ToolsTest.h"
+
+namespace {
+
+using namespace nauro::test;
+using engine::Vector3;
+using E = WeaponSelector::E_WEAPON_EQUIPPED;
+
+class CaptureChain : public ToolsTest {
+protected:
+    // Steps frames until `done` holds; false after `maxSeconds`.
+    bool StepUntil(const std::function<bool()>& done, float maxSeconds) {
+        for (int i = 0; i < static_cast<int>(maxSeconds * 60.0f); ++i) {
+            if (done()) return true;
+            StepFrames(1);
+        }
+        return done();
+    }
+
+    Enemy* SpawnGhost() {
+        managerObject = engine::GameObject::Create("EnemyManager");
+        manager = managerObject->AddComponent<EnemyManager>();
+        manager->returnToPoolDelay = 1.0f;
+        return manager->SpawnEnemy("GhostWisp", nullptr, Vector3(0, 0.3f, 3), engine::QuaternionIdentity);
+    }
+
+    engine::GameObject* managerObject = nullptr;
+    EnemyManager* manager = nullptr;
+};
+
+TEST_F(CaptureChain, StaggerLassoThrowHoldPullKillPoolAndBattleEnd) {
+    PlayerData::QuorilGun_Damage(1000);       // one hit staggers the capturable ghost
+    PlayerData::QuorilGun_TimeToOverheat(60); // no overheat breaks the hold here
+    BuildRig();
+    Enemy* enemy = SpawnGhost();
+    ASSERT_NE(enemy, nullptr);
+    std::vector<std::string> chain;
+    std::vector<engine::EventToken> tokens;
+    const auto lassoToken =
+        QuorilGun::EventEnemyLassoed.Add([&](bool on) { chain.push_back(on ? "Lassoed" : "Released"); });
+    const auto beingToken = Trap::EventGhostBeingTrapped.Add([&](Enemy*) { chain.push_back("BeingTrapped"); });
+    const auto trappedToken = Trap::EventGhostTrapped.Add([&](Enemy*) { chain.push_back("Trapped"); });
+    const auto placedToken = Trap::EventTrapPlaced.Add([&] { chain.push_back("Placed"); });
+    const auto returnedToken = Trap::EventTrapReturned.Add([&] { chain.push_back("Returned"); });
+    const auto allToken = EnemyManager::EventAllEnemiesKilled.Add([&] { chain.push_back("AllEnemiesKilled"); });
+
+    EquipGun();
+    engine::Input::Scripted().Tap(engine::Vector2(540, 960), 400);
+    StepFrames(1);
+    InputManager::EventPress.Raise(PressData(0, engine::Vector2(540, 960)));
+    ASSERT_TRUE(StepUntil([&] { return enemy->IsStaggered(); }, 2.0f));
+    ASSERT_TRUE(StepUntil([&] { return gun->CurrentLassoedEnemy() == enemy; }, 2.0f));
+    EXPECT_EQ(selector->WeaponEquipped(), E::TRAP_ALONGSIDE_QUORIL_GUN);
+    EXPECT_TRUE(selector->QuorilIsRotatedToSide());
+    // The trap comes out when the 1 s swing aside ends, and takes swipes after its 0.5 s slide-in.
+    ASSERT_TRUE(StepUntil([&] { return trap->GetGameObject().IsActiveInHierarchy(); }, 1.5f));
+    StepSeconds(0.6f);
+    Swipe(EDIRECTION::UP, false); // still moving: ignored
+    StepFrames(2);
+    EXPECT_FALSE(trap->TrapThrown());
+    Swipe(EDIRECTION::UP);
+    ASSERT_TRUE(StepUntil([&] { return trap->TrapPlaced(); }, 3.0f));
+    Swipe(EDIRECTION::UP); // placed: a second throw does nothing
+    StepFrames(2);
+    EXPECT_TRUE(trap->TrapPlaced());
+    // The player steers the held ghost over the trap.
+    const Vector3 trapPos = trap->GetTransform().GetPosition();
+    beforeFrame = [&](int64_t) {
+        Transform* ref = gun->quorilBeamEnemyLassoedRef.Get();
+        const Vector3 p = ref->GetPosition();
+        ref->SetPosition(Vector3(trapPos.x, p.y, trapPos.z));
+    };
+    ASSERT_TRUE(StepUntil([&] { return trap->IsCapturing(); }, 4.0f));
+    EXPECT_TRUE(log.Contains(engine::LogType::Log, "TrapGhost Started!: "));
+    // 3 s of hold, then the pull; the heat is frozen from then on.
+    ASSERT_TRUE(StepUntil([&] { return trap->AnimatingEnemyTrapped(); }, 3.5f));
+    const float heat = gun->Heat();
+    ASSERT_TRUE(StepUntil([&] { return enemy->IsDead(); }, 4.0f));
+    EXPECT_EQ(gun->Heat(), heat);
+    EXPECT_TRUE(trap->GhostTrapped());
+    EXPECT_TRUE(gun->GhostTrappedComplete());
+    EXPECT_FALSE(gun->CanShoot());
+    // The trap stays out (capturing) and flies back 2 s later; the ghost goes back to the pool and the battle ends.
+    EXPECT_EQ(selector->WeaponEquipped(), E::TRAP_ALONGSIDE_QUORIL_GUN);
+    beforeFrame = nullptr;
+    ASSERT_TRUE(StepUntil([&] { return !trap->IsCapturing(); }, 4.0f));
+    ASSERT_TRUE(StepUntil([&] { return manager->SpawnedEnemyCount() == 0; }, 3.0f));
+    const std::vector<std::string> expected = {"Lassoed",  "Placed",           "BeingTrapped", "Trapped",
+                                               "Released", "AllEnemiesKilled", "Returned"};
+    std::vector<std::string> got;
+    for (const std::string& s : chain)
+        if (s != "AllEnemiesKilled" || got.empty() || got.back() != "AllEnemiesKilled") got.push_back(s);
+    EXPECT_EQ(got, expected);
+
+    QuorilGun::EventEnemyLassoed.Remove(lassoToken);
+    Trap::EventGhostBeingTrapped.Remove(beingToken);
+    Trap::EventGhostTrapped.Remove(trappedToken);
+    Trap::EventTrapPlaced.Remove(placedToken);
+    Trap::EventTrapReturned.Remove(returnedToken);
+    EnemyManager::EventAllEnemiesKilled.Remove(allToken);
+}
+
+TEST_F(CaptureChain, DownwardSwipeRecallsAPlacedTrapAndAThrowAtNothingComesBack) {
+    BuildRig();
+    selector->SetWeaponEquipped(E::TRAP_ALONGSIDE_QUORIL_GUN);
+    ASSERT_TRUE(StepUntil([&] { return trap->GetGameObject().IsActiveInHierarchy(); }, 1.5f));
+    StepSeconds(0.6f);
+    Swipe(EDIRECTION::DOWN); // not placed: nothing to recall
+    Swipe(EDIRECTION::LEFT);
+    StepFrames(2);
+    EXPECT_FALSE(trap->IsReturning());
+    Swipe(EDIRECTION::UP);
+    ASSERT_TRUE(StepUntil([&] { return trap->TrapPlaced(); }, 3.0f));
+    Swipe(EDIRECTION::DOWN, false); // not on release
+    StepFrames(1);
+    EXPECT_FALSE(trap->IsReturning());
+    Swipe(EDIRECTION::DOWN);
+    EXPECT_TRUE(trap->IsReturning());
+    EXPECT_TRUE(log.Contains(engine::LogType::Log, "Start Returning Trap!"));
+    ASSERT_TRUE(StepUntil([&] { return !trap->IsReturning(); }, 2.0f));
+    EXPECT_FALSE(trap->TrapPlaced());
+    EXPECT_TRUE(trap->CanPlaceTrap());
+    EXPECT_TRUE(trap->GetGameObject().IsActiveInHierarchy()); // the trap set is still equipped
+
+    // Thrown where there is no floor: after its flight limit it comes back to the hand.
+    engine::GameObject::Find("Floor")->SetActive(false);
+    Swipe(EDIRECTION::UP);
+    ASSERT_TRUE(StepUntil([&] { return trap->IsReturning(); }, Trap::_MAX_FLIGHT_TIME + 0.5f));
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "Trap found no floor to land on! Returning it to the hand."));
+    ASSERT_TRUE(StepUntil([&] { return !trap->IsReturning(); }, 2.0f));
+    EXPECT_FALSE(trap->TrapThrown());
+    EXPECT_TRUE(trap->CanPlaceTrap());
+}
+
+} // namespace
