@@ -1,10 +1,12 @@
 #include "game/ar/ARPlaneManagerSupport.h"
 
 #include "game/ar/InfinitePlaneManager.h"
+#include "game/episodes/EpisodeManager.h"
 
 void ARPlaneManagerSupport::Awake() { _planeManager = GetGameObject().GetComponent<engine::ar::ARPlaneManager>(); }
 
 void ARPlaneManagerSupport::OnEnable() {
+    _subs.Add(EpisodeManager::EventStartedEpisodePart, this, &ARPlaneManagerSupport::CheckPlaneManagerActivation);
     _subs.Add(InfinitePlaneManager::OnCenterPlaced, this, &ARPlaneManagerSupport::DisablePlaneCreation);
 }
 
