@@ -9,6 +9,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/PrimitiveColliders.h"
 #include "engine/render/Camera.h"
+#include "game/enemies/IDamageable.h"
 #include "game/episodes/EpisodeManager.h"
 #include "game/input/InputManager.h"
 #include "game/player/QuorilGun.h"
