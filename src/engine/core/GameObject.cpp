@@ -39,14 +39,27 @@ void GameObject::RefreshActive() {
     const Transform* parent = _transform->GetParent();
     const bool shouldBeActive = _activeSelf && (!parent || parent->GetGameObject()._activeInHierarchy);
     if (shouldBeActive == _activeInHierarchy) return;
-    _activeInHierarchy = shouldBeActive;
-    if (shouldBeActive)
+    if (shouldBeActive) {
+        // The whole subtree is active before any Awake runs, so a parent's Awake finds its active children.
+        MarkActive();
         Activate();
-    else
+    } else {
+        _activeInHierarchy = false;
         Deactivate();
+    }
+}
+
+void GameObject::MarkActive() {
+    _activeInHierarchy = true;
+    _activationPending = true;
+    for (Transform* child : _transform->_children) {
+        GameObject& c = child->GetGameObject();
+        if (c._activeSelf && !c._activeInHierarchy && !c._constructing) c.MarkActive();
+    }
 }
 
 void GameObject::Activate() {
+    _activationPending = false;
     Engine& engine = Engine::Current();
     // Index loop: Awake may add components, which then run their own lifecycle in Attach.
     for (size_t i = 0; i < _components.size(); ++i) {
@@ -62,14 +75,18 @@ void GameObject::Activate() {
     for (size_t i = 0; i < _transform->_children.size(); ++i) {
         if (!_activeInHierarchy) return;
         GameObject& child = _transform->_children[i]->GetGameObject();
-        if (child._activeSelf && !child._activeInHierarchy && !child._constructing) {
-            child._activeInHierarchy = true;
+        if (child._activeInHierarchy && child._activationPending) {
+            child.Activate();
+        } else if (child._activeSelf && !child._activeInHierarchy && !child._constructing) {
+            // Attached or re-activated by a callback after the marking pass.
+            child.MarkActive();
             child.Activate();
         }
     }
 }
 
 void GameObject::Deactivate() {
+    _activationPending = false;
     Engine& engine = Engine::Current();
     for (size_t i = 0; i < _components.size(); ++i) {
         Component* c = _components[i].get();

@@ -72,6 +72,7 @@ private:
     Component* Attach(std::unique_ptr<Component> component);
     // Walks the subtree after the active-in-hierarchy state may have changed.
     void RefreshActive();
+    void MarkActive();
     void Activate();
     void Deactivate();
 
@@ -79,7 +80,8 @@ private:
     Scene* _scene = nullptr;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
-    bool _constructing = false; // built by a template: no lifecycle calls until it is complete
+    bool _activationPending = false; // marked active, components not yet woken
+    bool _constructing = false;      // built by a template: no lifecycle calls until it is complete
     uint32_t _sceneSlot = 0;
     std::vector<std::unique_ptr<Component>> _components;
 };

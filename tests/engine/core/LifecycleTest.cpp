@@ -40,6 +40,25 @@ TEST_F(Lifecycle, AwakeRunsInsideAddComponentOnAnActiveObject) {
     EXPECT_EQ(Journal(), (Strings{"R.Awake", "R.OnEnable"}));
 }
 
+class ChildFinder : public Component {
+    NAURO_TYPE(ChildFinder, Component)
+public:
+    bool foundInAwake = false;
+
+protected:
+    void Awake() override { foundInAwake = GetComponentInChildren<Recorder>() != nullptr; }
+};
+
+TEST_F(Lifecycle, AParentsAwakeFindsItsActiveChildren) {
+    GameObject* parent = GameObject::Create("P");
+    parent->SetActive(false);
+    auto* finder = parent->AddComponent<ChildFinder>();
+    GameObject::Create("C", &parent->GetTransform())->AddComponent<Recorder>();
+    parent->SetActive(true);
+    EXPECT_TRUE(finder->foundInAwake);
+    EXPECT_EQ(Journal(), (Strings{"R.Awake", "R.OnEnable"})) << "the child still wakes after its parent";
+}
+
 TEST_F(Lifecycle, StartRunsOnceBeforeTheFirstUpdate) {
     GameObject* go = GameObject::Create("A");
     AddRecorder(go, "A");
