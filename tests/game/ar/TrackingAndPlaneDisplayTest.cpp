@@ -4,6 +4,7 @@
 #include "engine/ar/ARPlane.h"
 #include "game/ar/ARPlaneManagerSupport.h"
 #include "game/ar/TrackingStateManager.h"
+#include "game/episodes/EpisodeManager.h"
 #include "game/framework/MessageSystem.h"
 
 using namespace engine;
@@ -84,6 +85,12 @@ TEST_F(PlaneDisplayTest, PlanesShowInFloorPartsUntilTheCentreIsPlaced) {
         EXPECT_EQ(shown(), visible) << static_cast<int>(part);
         EXPECT_EQ(feathered(), visible) << static_cast<int>(part);
     }
+
+    // The episode flow's announcement reaches it.
+    EpisodeManager::EventStartedEpisodePart.Raise(2, PT::Battle);
+    EXPECT_TRUE(shown());
+    EpisodeManager::EventStartedEpisodePart.Raise(3, PT::Video);
+    EXPECT_FALSE(shown());
 
     floor->SetNewCenter(Vector3(0.0f));
     EXPECT_TRUE(support->IsCenterPlaced());
