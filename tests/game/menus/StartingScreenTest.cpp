@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 
 #include "MenuTestPages.h"
@@ -35,6 +36,8 @@ struct StartCase {
     const char* expectedStack; // page classes, bottom first, once everything has settled
     bool startsFirstEpisode;
 };
+
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
 
 // Before the check on the first run, the check in later runs; a refused first run stays on the menu.
 const StartCase kCases[] = {
