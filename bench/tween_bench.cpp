@@ -31,13 +31,19 @@ std::vector<Transform*> MakeTransforms() {
     return out;
 }
 
-void BM_Tween500LocalMoves(benchmark::State& state) {
+// 500 running move tweens, local (World = false) or world (World = true), one frame each.
+template <bool World>
+void BM_Tween500Moves(benchmark::State& state) {
     Quiet quiet;
     Engine engine;
     TweenManager& manager = TweenManager::Current();
     manager.Reserve(kTweens);
-    for (Transform* t : MakeTransforms())
-        Tween::MoveLocal(*t, Vector3(1, 2, 3), kDuration).SetEase(Ease::OutQuad);
+    for (Transform* t : MakeTransforms()) {
+        if constexpr (World)
+            Tween::Move(*t, Vector3(1, 2, 3), kDuration).SetEase(Ease::OutQuad);
+        else
+            Tween::MoveLocal(*t, Vector3(1, 2, 3), kDuration).SetEase(Ease::OutQuad);
+    }
     manager.Step(kDt, kDt);
     nauro::bench::AllocationScope allocs;
     for (auto _ : state) {
@@ -46,93 +52,45 @@ void BM_Tween500LocalMoves(benchmark::State& state) {
     }
     state.counters["allocs/frame"] = static_cast<double>(allocs.Count()) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_Tween500LocalMoves);
+BENCHMARK_TEMPLATE(BM_Tween500Moves, false)->Name("BM_Tween500LocalMoves");
+BENCHMARK_TEMPLATE(BM_Tween500Moves, true)->Name("BM_Tween500WorldMoves");
 
-// The same work by hand: advance, ease, interpolate, set.
-void BM_Inline500LocalMoves(benchmark::State& state) {
+// The same work by hand: advance, ease, interpolate, set. With UseRef the transform is held through a Ref and
+// checked before use, as game code must hold a transform it does not own.
+template <bool World, bool UseRef>
+void BM_Inline500Moves(benchmark::State& state) {
     Quiet quiet;
     Engine engine;
     struct Item {
-        Transform* t;
+        std::conditional_t<UseRef, Ref<Transform>, Transform*> t;
         Vector3 from, to;
         float elapsed, duration;
     };
     std::vector<Item> items;
     for (Transform* t : MakeTransforms())
-        items.push_back({t, t->GetLocalPosition(), Vector3(1, 2, 3), 0.0f, kDuration});
+        items.push_back({t, World ? t->GetPosition() : t->GetLocalPosition(), Vector3(1, 2, 3), 0.0f, kDuration});
     for (auto _ : state) {
         for (Item& it : items) {
+            Transform* t;
+            if constexpr (UseRef) {
+                t = it.t.Get();
+                if (!t) continue;
+            } else {
+                t = it.t;
+            }
             it.elapsed += kDt;
             const float e = EaseValue(Ease::OutQuad, it.elapsed / it.duration);
-            it.t->SetLocalPosition(it.from + (it.to - it.from) * e);
+            const Vector3 p = it.from + (it.to - it.from) * e;
+            if constexpr (World)
+                t->SetPosition(p);
+            else
+                t->SetLocalPosition(p);
         }
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_Inline500LocalMoves);
-
-// The same again as game code must hold a transform it does not own: through a Ref, checked before use.
-void BM_InlineRef500LocalMoves(benchmark::State& state) {
-    Quiet quiet;
-    Engine engine;
-    struct Item {
-        Ref<Transform> t;
-        Vector3 from, to;
-        float elapsed, duration;
-    };
-    std::vector<Item> items;
-    for (Transform* t : MakeTransforms())
-        items.push_back({t, t->GetLocalPosition(), Vector3(1, 2, 3), 0.0f, kDuration});
-    for (auto _ : state) {
-        for (Item& it : items) {
-            Transform* t = it.t.Get();
-            if (!t) continue;
-            it.elapsed += kDt;
-            const float e = EaseValue(Ease::OutQuad, it.elapsed / it.duration);
-            t->SetLocalPosition(it.from + (it.to - it.from) * e);
-        }
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_InlineRef500LocalMoves);
-
-void BM_Tween500WorldMoves(benchmark::State& state) {
-    Quiet quiet;
-    Engine engine;
-    TweenManager& manager = TweenManager::Current();
-    manager.Reserve(kTweens);
-    for (Transform* t : MakeTransforms())
-        Tween::Move(*t, Vector3(1, 2, 3), kDuration).SetEase(Ease::OutQuad);
-    manager.Step(kDt, kDt);
-    nauro::bench::AllocationScope allocs;
-    for (auto _ : state) {
-        manager.Step(kDt, kDt);
-        benchmark::ClobberMemory();
-    }
-    state.counters["allocs/frame"] = static_cast<double>(allocs.Count()) / static_cast<double>(state.iterations());
-}
-BENCHMARK(BM_Tween500WorldMoves);
-
-void BM_Inline500WorldMoves(benchmark::State& state) {
-    Quiet quiet;
-    Engine engine;
-    struct Item {
-        Transform* t;
-        Vector3 from, to;
-        float elapsed, duration;
-    };
-    std::vector<Item> items;
-    for (Transform* t : MakeTransforms())
-        items.push_back({t, t->GetPosition(), Vector3(1, 2, 3), 0.0f, kDuration});
-    for (auto _ : state) {
-        for (Item& it : items) {
-            it.elapsed += kDt;
-            const float e = EaseValue(Ease::OutQuad, it.elapsed / it.duration);
-            it.t->SetPosition(it.from + (it.to - it.from) * e);
-        }
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_Inline500WorldMoves);
+BENCHMARK_TEMPLATE(BM_Inline500Moves, false, false)->Name("BM_Inline500LocalMoves");
+BENCHMARK_TEMPLATE(BM_Inline500Moves, false, true)->Name("BM_InlineRef500LocalMoves");
+BENCHMARK_TEMPLATE(BM_Inline500Moves, true, false)->Name("BM_Inline500WorldMoves");
 
 } // namespace
