@@ -3,6 +3,7 @@
 #include "game/enemies/TargetIndicator.h"
 #include "game/episodes/EpisodeManager.h"
 #include "game/episodes/EpisodeStructure.h"
+#include "game/framework/GameManager.h"
 #include "game/framework/MessageSystem.h"
 #include "game/player/Player.h"
 #include "game/ui/CanvasManager.h"
@@ -18,13 +19,6 @@ void Puzzle::Describe(engine::TypeBuilder<Puzzle>& t) {
 }
 
 namespace {
-// The scene's sun light: the first directional light in the loaded scenes.
-engine::Light* FindSceneDirectionalLight() {
-    for (engine::Light* light : engine::FindObjectsOfType<engine::Light>(true))
-        if (light->type == engine::LightType::Directional) return light;
-    return nullptr;
-}
-
 float HorizontalDistance(const Vector3& a, const Vector3& b) {
     const float dx = a.x - b.x;
     const float dz = a.z - b.z;
@@ -36,7 +30,9 @@ void Puzzle::Awake() {
     _player = engine::FindObjectOfType<Player>();
     _animator = GetComponentInChildren<engine::Animator>(true);
     _targetIndicator = GetComponentInChildren<TargetIndicator>(true);
-    _sceneDirectionalLight = FindSceneDirectionalLight();
+    // The scene's sun light, as the game state holds it.
+    GameManager* game = GameManager::Instance();
+    _sceneDirectionalLight = game ? game->directionalLight : Ref<engine::Light>();
     if (_sceneDirectionalLight)
         _sceneDirectionalLightInitRotation = _sceneDirectionalLight->GetTransform().GetLocalEulerAngles();
 }

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Light.h"
 #include "game/episodes/EpisodeManager.h"
+#include "game/framework/GameManager.h"
 #include "game/framework/MessageSystem.h"
 #include "game/player/Player.h"
 #include "game/puzzles/Puzzle.h"
@@ -99,6 +101,38 @@ TEST_F(PuzzleTest, TheInfoButtonStartsTheTutorialWhichIsRecognisedByName) {
     CanvasManager::EventInfoButtonPressed.Raise();
     EpisodeManager::EventSubEpisodeEnded.Raise(&sameName);
     EXPECT_EQ(events.size(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+class PuzzleLight : public nauro::test::EngineTest {};
+
+TEST_F(PuzzleLight, FacingThePlayerTurnsTheGameStatesSunLightWithThePuzzle) {
+    // Another directional light comes first in the scene: the game state's own is the one to turn.
+    auto* other = GameObject::Create("Fill")->AddComponent<engine::Light>();
+    other->type = engine::LightType::Directional;
+    auto* sun = GameObject::Create("Sun")->AddComponent<engine::Light>();
+    sun->type = engine::LightType::Directional;
+    sun->GetTransform().SetLocalEulerAngles(Vector3(50, 10, 0));
+    GameObject* gameObject = GameObject::Create("Game");
+    gameObject->SetActive(false);
+    gameObject->AddComponent<GameManager>()->directionalLight = sun;
+    gameObject->SetActive(true);
+    GameObject::Create("Player")->AddComponent<Player>()->GetTransform().SetPosition(Vector3(0, 0, -3));
+
+    GameObject* go = GameObject::Create("Puzzle");
+    go->SetActive(false);
+    auto* puzzle = go->AddComponent<Puzzle>();
+    go->SetActive(true);
+    puzzle->RotateToFacePlayer();
+
+    const float turned = puzzle->GetTransform().GetLocalEulerAngles().y;
+    const Vector3 light = sun->GetTransform().GetLocalEulerAngles();
+    EXPECT_NEAR(light.x, 50.0f, 1e-3f);
+    EXPECT_NEAR(std::fmod(light.y - 10.0f - turned + 720.0f, 360.0f), 0.0f, 1e-2f);
+    EXPECT_NEAR(other->GetTransform().GetLocalEulerAngles().y, 0.0f, 1e-3f);
 }
 
 } // namespace
