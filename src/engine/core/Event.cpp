@@ -7,7 +7,6 @@
 namespace engine {
 namespace detail {
 std::atomic<int> g_offThreadRaises{0};
-thread_local int t_raiseDepth = 0;
 
 namespace {
 std::atomic<std::thread::id> g_mainThread{};
@@ -40,7 +39,7 @@ void RetireEventMemory(void* p, void (*free)(void*)) {
 void ReclaimRetiredEvents() {
     // Take the list before looking at the raise counts: anything in it was retired before the check, so a
     // raise that could still read it has announced itself by then.
-    if (t_raiseDepth != 0) return;
+    if (RaiseDepth() != 0) return;
     std::vector<Retired> list;
     {
         std::lock_guard lock(RetiredMutex());

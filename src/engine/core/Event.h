@@ -21,16 +21,20 @@ bool OnMainThread();
 void ReclaimRetiredEvents();
 void RetireEventMemory(void* p, void (*free)(void*));
 extern std::atomic<int> g_offThreadRaises;
-extern thread_local int t_raiseDepth;
+// Raises under way on this thread (a function-local thread_local: no cross-file TLS wrapper on the hot path).
+inline int& RaiseDepth() {
+    static thread_local int depth = 0;
+    return depth;
+}
 
 struct RaiseGuard {
     bool offThread;
     RaiseGuard() : offThread(!OnMainThread()) {
         if (offThread) g_offThreadRaises.fetch_add(1, std::memory_order_seq_cst);
-        ++t_raiseDepth;
+        ++RaiseDepth();
     }
     ~RaiseGuard() {
-        --t_raiseDepth;
+        --RaiseDepth();
         if (offThread) g_offThreadRaises.fetch_sub(1, std::memory_order_seq_cst);
     }
 };

@@ -15,9 +15,18 @@ namespace {
 // Coroutine frames are recycled by size class so that a warm start allocates nothing.
 constexpr std::size_t kFrameGranule = 64;
 constexpr std::size_t kFrameClasses = 64; // frames up to 4 KiB are pooled
+// Frees the pooled frames at exit, so that leak checkers see nothing left behind.
+struct FrameLists {
+    std::array<std::vector<void*>, kFrameClasses> lists;
+    ~FrameLists() {
+        for (auto& list : lists)
+            for (void* p : list)
+                ::operator delete(p);
+    }
+};
 std::array<std::vector<void*>, kFrameClasses>& FramePool() {
-    static std::array<std::vector<void*>, kFrameClasses> pool;
-    return pool;
+    static FrameLists pool;
+    return pool.lists;
 }
 } // namespace
 RoutineWait* g_currentWait = nullptr;

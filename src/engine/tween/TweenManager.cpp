@@ -254,16 +254,19 @@ void TweenManager::Step(float deltaTime, float unscaledDeltaTime) {
             const float t = elapsed * s.invDuration;
             const float linear = s.reversed ? 1.0f - t : t;
             const float eased = EaseValue(s.ease, linear);
-            auto* transform = static_cast<Transform*>(s.target);
+            // Only the transform kinds hold a Transform target; cast inside them.
             switch (s.kind) {
                 case TweenKind::MoveLocal:
-                    transform->SetLocalPosition(Vector3(s.from) + (Vector3(s.to) - Vector3(s.from)) * eased);
+                    static_cast<Transform*>(s.target)->SetLocalPosition(Vector3(s.from) +
+                                                                        (Vector3(s.to) - Vector3(s.from)) * eased);
                     continue;
                 case TweenKind::Move:
-                    transform->SetPosition(Vector3(s.from) + (Vector3(s.to) - Vector3(s.from)) * eased);
+                    static_cast<Transform*>(s.target)->SetPosition(Vector3(s.from) +
+                                                                   (Vector3(s.to) - Vector3(s.from)) * eased);
                     continue;
                 case TweenKind::Scale:
-                    transform->SetLocalScale(Vector3(s.from) + (Vector3(s.to) - Vector3(s.from)) * eased);
+                    static_cast<Transform*>(s.target)->SetLocalScale(Vector3(s.from) +
+                                                                     (Vector3(s.to) - Vector3(s.from)) * eased);
                     continue;
                 default:
                     Apply(s, _live.extras[i], eased, linear);
