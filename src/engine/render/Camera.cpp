@@ -15,12 +15,6 @@ namespace engine {
 
 Camera* Camera::Main() { return RenderSystem::Get().MainCamera(); }
 
-std::vector<Camera*> Camera::AllCameras() {
-    std::vector<Camera*> all = RenderSystem::Get().Cameras();
-    std::stable_sort(all.begin(), all.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    return all;
-}
-
 void Camera::OnEnable() { RenderSystem::Get().Register(*this); }
 void Camera::OnDisable() { RenderSystem::Get().Unregister(*this); }
 

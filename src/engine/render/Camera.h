@@ -57,8 +57,6 @@ public:
 
     // The enabled camera tagged "MainCamera" (cached), or null.
     static Camera* Main();
-    // Enabled cameras, in increasing depth.
-    static std::vector<Camera*> AllCameras();
 
     // The camera's part of the screen (or target texture), in pixels.
     Rect GetPixelRect() const;
