@@ -19,14 +19,16 @@ InputSystem::InputSystem() = default;
 InputSystem::~InputSystem() = default;
 
 void InputSystem::OnInput() {
+    // Reset for the source, keeping the touch list's storage: a held finger costs no allocation per frame.
+    std::vector<Touch> touchStorage = std::move(_raw.touches);
+    touchStorage.clear();
     _raw = RawInput{};
+    _raw.touches = std::move(touchStorage);
     if (source) source->Poll(_raw);
 
     // Touches: deltas against the finger's previous report.
     const double now = Time::unscaledTimeAsDouble;
     touches = _raw.touches;
-    std::vector<FingerHistory> next;
-    next.reserve(touches.size());
     for (Touch& t : touches) {
         auto prev = std::find_if(_previous.begin(), _previous.end(),
                                  [&](const FingerHistory& h) { return h.fingerId == t.fingerId; });
@@ -37,9 +39,11 @@ void InputSystem::OnInput() {
             t.deltaPosition = t.position - prev->position;
             t.deltaTime = static_cast<float>(now - prev->time);
         }
-        if (!Lifted(t.phase)) next.push_back({t.fingerId, t.position, now});
     }
-    _previous = std::move(next);
+    // Rebuilt in place once every delta has read it, reusing its storage.
+    _previous.clear();
+    for (const Touch& t : touches)
+        if (!Lifted(t.phase)) _previous.push_back({t.fingerId, t.position, now});
 
     // Mouse: the source's buttons, with the first touch standing in for button 0.
     std::array<bool, 3> held = _raw.mouseButtons;
