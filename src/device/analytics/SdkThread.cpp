@@ -45,11 +45,11 @@ public:
     }
 
     int RunMain() {
+        std::unique_lock lock(_mutex);
+        if (_mainJobs.empty()) return 0; // most frames: even an empty deque would allocate
         std::deque<std::function<void()>> jobs;
-        {
-            std::lock_guard lock(_mutex);
-            jobs.swap(_mainJobs);
-        }
+        jobs.swap(_mainJobs);
+        lock.unlock();
         for (auto& job : jobs)
             job();
         return static_cast<int>(jobs.size());
