@@ -58,14 +58,63 @@ void FillHit(RaycastHit& hit, const btCollisionObject& object, float distance, c
     hit.normal = n > 0.0f ? detail::FromBt(normal) / n : Vector3(0.0f);
 }
 
+// Where the segment `from` + t (`to` - `from`), t in [0, 1], enters a sphere; false for a miss and for a segment
+// that starts inside (as Bullet's convex cast, which such a ray does not hit either).
+bool SegmentHitsSphere(const btVector3& from, const btVector3& to, const btVector3& centre, btScalar radius,
+                       btScalar& t, btVector3& normal) {
+    const btVector3 d = to - from;
+    const btVector3 m = from - centre;
+    const btScalar a = d.dot(d);
+    const btScalar b = m.dot(d);
+    const btScalar c = m.dot(m) - radius * radius;
+    if (c <= 0 || b >= 0 || a <= 0) return false;
+    const btScalar disc = b * b - a * c;
+    if (disc < 0) return false;
+    t = (-b - std::sqrt(disc)) / a;
+    if (t > 1) return false;
+    normal = (m + d * t) / radius;
+    return true;
+}
+
 struct ClosestRay : btCollisionWorld::RayResultCallback {
+    btVector3 from{0, 0, 0}, to{0, 0, 0};
     btVector3 normal{0, 0, 0};
+    // The closest sphere, met in the broadphase pass (Bullet calls needsCollision as const).
+    mutable btScalar sphereFraction = 1;
+    mutable const btCollisionObject* sphereObject = nullptr;
+    mutable btVector3 sphereNormal{0, 0, 0};
+
+    // Spheres are solved here in closed form, a fraction of the cost of Bullet's general convex cast; Bullet
+    // is then told to skip them.
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!RayResultCallback::needsCollision(proxy)) return false;
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const btCollisionShape* shape = object->getCollisionShape();
+        if (shape->getShapeType() != SPHERE_SHAPE_PROXYTYPE) return true;
+        btScalar t = 0;
+        btVector3 n;
+        if (SegmentHitsSphere(from, to, object->getWorldTransform().getOrigin(),
+                              static_cast<const btSphereShape*>(shape)->getRadius(), t, n) &&
+            t < sphereFraction) {
+            sphereFraction = t;
+            sphereObject = object;
+            sphereNormal = n;
+        }
+        return false;
+    }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         normal = normalInWorldSpace ? r.m_hitNormalLocal
                                     : m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
+    }
+    // Folds the closest sphere into the result.
+    void Finish() {
+        if (!sphereObject || (m_collisionObject && sphereFraction >= m_closestHitFraction)) return;
+        m_closestHitFraction = sphereFraction;
+        m_collisionObject = sphereObject;
+        normal = sphereNormal;
     }
 };
 
@@ -169,10 +218,13 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int la
     Segment s;
     if (!MakeSegment(world, ray, maxDistance, 0.0f, s)) return false;
     ClosestRay cb;
+    cb.from = s.from;
+    cb.to = s.to;
     cb.m_collisionFilterGroup = QueryFlags(world, triggers);
     cb.m_collisionFilterMask = layerMask;
     if (!world.queriesHitBackfaces) cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
     world.BulletWorld().rayTest(s.from, s.to, cb);
+    cb.Finish();
     if (!cb.hasHit()) return false;
     const float distance = cb.m_closestHitFraction * s.length;
     FillHit(hit, *cb.m_collisionObject, distance, ray.GetPoint(distance), cb.normal);
