@@ -75,7 +75,8 @@ ObjectPrototype CompileObject(const Json& j, LoadContext& ctx, const std::string
             }
             ComponentPrototype cp;
             cp.type = type;
-            if (c.contains("enabled")) Serializer<bool>::Parse(c["enabled"], cp.enabled, ctx, "enabled");
+            cp.setsEnabled = c.contains("enabled");
+            if (cp.setsEnabled) Serializer<bool>::Parse(c["enabled"], cp.enabled, ctx, "enabled");
             cp.fields = CompileFields(*type, c, ctx, {"enabled"});
             p.components.push_back(std::move(cp));
         }
@@ -112,6 +113,12 @@ GameObject* ObjectBuilder::Build(const ObjectPrototype& proto, Scene& scene, Tra
             t._localRotation = proto.rotation;
             t._localScale = proto.scale;
         }
+        // What the instance adds to its template: its own references resolve in the outer file, so a scene can
+        // wire a template's component to objects outside it.
+        for (const ComponentPrototype& cp : proto.components)
+            ApplyComponent(cp, *go, bind, true);
+        for (const ObjectPrototype& child : proto.children)
+            Build(child, scene, &go->GetTransform(), bind, built, false);
         return go;
     }
     auto owned = std::make_unique<GameObject>();
@@ -131,19 +138,34 @@ GameObject* ObjectBuilder::Build(const ObjectPrototype& proto, Scene& scene, Tra
 
     const BindContext::Scope outer = bind.CurrentScope();
     if (isTemplateRoot) bind.SetScope({go, nullptr});
-    for (const ComponentPrototype& cp : proto.components) {
-        std::unique_ptr<Object> made = cp.type->create();
-        auto* c = static_cast<Component*>(made.release());
-        go->_components.emplace_back(c);
-        c->_gameObject = go;
-        c->_enabled = cp.enabled;
-        for (const FieldApplier& apply : cp.fields)
-            apply(static_cast<Object*>(c), bind);
-    }
+    for (const ComponentPrototype& cp : proto.components)
+        ApplyComponent(cp, *go, bind, false);
     for (const ObjectPrototype& child : proto.children)
         Build(child, scene, &t, bind, built, false);
     bind.SetScope(outer);
     return go;
+}
+
+void ObjectBuilder::ApplyComponent(const ComponentPrototype& cp, GameObject& go, BindContext& bind,
+                                   bool overrideExisting) {
+    Component* c = nullptr;
+    if (overrideExisting)
+        for (const auto& existing : go._components)
+            if (&existing->GetType() == cp.type) {
+                c = existing.get();
+                break;
+            }
+    if (!c) {
+        std::unique_ptr<Object> made = cp.type->create();
+        c = static_cast<Component*>(made.release());
+        go._components.emplace_back(c);
+        c->_gameObject = &go;
+        c->_enabled = cp.enabled;
+    } else if (cp.setsEnabled) {
+        c->_enabled = cp.enabled;
+    }
+    for (const FieldApplier& apply : cp.fields)
+        apply(static_cast<Object*>(c), bind);
 }
 
 void ObjectBuilder::Finish(std::vector<GameObject*>& built) {

@@ -16,6 +16,7 @@ class Template;
 struct ComponentPrototype {
     const TypeInfo* type = nullptr;
     bool enabled = true;
+    bool setsEnabled = false; // "enabled" was given (an override of a template's component keeps its own otherwise)
     std::vector<FieldApplier> fields;
 };
 
@@ -60,6 +61,8 @@ struct ObjectBuilder {
                              std::vector<GameObject*>& built, bool isTemplateRoot);
     // Ends construction: lifecycle calls are possible again.
     static void Finish(std::vector<GameObject*>& built);
+    // Adds the component, or with `overrideExisting` sets the fields of the one of that type already there.
+    static void ApplyComponent(const ComponentPrototype& cp, GameObject& go, BindContext& bind, bool overrideExisting);
     static void AddRoot(Scene& scene, GameObject& root) { scene.AddRoot(root); }
     static void LinkParent(Transform& t, Transform* parent) { t.LinkParent(parent); }
     static void RefreshActive(GameObject& go) { go.RefreshActive(); }

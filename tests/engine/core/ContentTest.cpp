@@ -139,6 +139,27 @@ TEST_F(Content, ATemplateInstantiatesWithReferencesIntoTheNewCopy) {
     EXPECT_EQ(Journal().back(), "Eyes.Count5");
 }
 
+TEST_F(Content, ATemplateInstanceOverridesAndAddsComponentsAndChildren) {
+    auto* haunt = Resources::Load<Template>("Templates/Haunt");
+    ASSERT_NE(haunt, nullptr);
+    GameObject* root = Instantiate(*haunt);
+    EXPECT_EQ(log.Count(LogType::Error), 0);
+    Transform* left = root->GetTransform().Find("LeftEye");
+    Transform* right = root->GetTransform().Find("RightEye");
+    ASSERT_TRUE(left && right);
+    // The override sets the template's own component instead of adding a second one.
+    EXPECT_EQ(left->GetGameObject().GetComponents<Recorder>().size(), 1u);
+    EXPECT_EQ(left->GetGameObject().GetComponent<Recorder>()->label, "Left");
+    EXPECT_EQ(right->GetGameObject().GetComponent<Recorder>()->label, "Eyes") << "the template itself is unchanged";
+    // An added component's references resolve in the outer file.
+    auto* probe = left->GetGameObject().GetComponent<ContentProbe>();
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->body.Get(), &root->GetTransform().Find("Lamp")->GetGameObject());
+    EXPECT_EQ(probe->pupil.Get(), left->Find("Pupil"));
+    EXPECT_NE(left->Find("Lid"), nullptr);
+    EXPECT_EQ(right->Find("Lid"), nullptr);
+}
+
 TEST_F(Content, InstantiatingAnActiveTemplateRunsAwakeAndOnEnableInside) {
     auto* eyes = Resources::Load<Template>("Templates/Eyes");
     Instantiate(*eyes);
