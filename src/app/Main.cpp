@@ -12,7 +12,10 @@ int main(int argc, char** argv) {
     options.contentDir = NAURO_SOURCE_CONTENT;
     CLI::App* play = cli.add_subcommand("play", "Load a scene and step the frame loop headless at a fixed rate.");
     play->add_option("--scene", options.scene, "Scene to open (content/Scenes/NAME.json)")->capture_default_str();
-    play->add_option("--frames", options.frames, "Frames to run at most")->capture_default_str();
+    play->add_option("--episode", options.episode,
+                     "Episode to play to its end with the autopilot (content/Episodes/NAME.json), instead of a scene");
+    play->add_option("--frames", options.frames,
+                     "Frames to run at most (default: 600 for a scene, 10 minutes for an episode)");
     play->add_option("--content", options.contentDir, "Content folder")->capture_default_str();
     play->add_option("--save-dir", options.saveDir, "Folder of the saved settings (default: the user's data folder)");
     play->add_option("--analytics", options.analyticsFile,
@@ -25,8 +28,19 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
 
     const app::RunResult result = app::Run(options);
+    const char* outcome = !result.sceneLoaded       ? "scene not loaded"
+                          : options.episode.empty() ? "ran"
+                          : result.episodeCompleted ? "completed"
+                                                    : "not completed";
+    if (!options.episode.empty()) {
+        const app::EpisodeCourse& c = result.course;
+        std::printf("Course: %d parts, %d beam hits, %d damage dealt, %d overheats, %d lassoes, %d captures, "
+                    "%d battles won, %d hits taken\n",
+                    c.partsStarted, c.hits, c.damageDealt, c.overheats, c.lassoes, c.captures, c.battlesWon,
+                    c.playerHits);
+    }
     std::printf("Summary: %lld frames, %.2f game seconds, %.3f s wall time, result: %s\n",
-                static_cast<long long>(result.frames), result.gameSeconds, result.wallSeconds,
-                result.sceneLoaded ? "ran" : "scene not loaded");
-    return result.sceneLoaded ? 0 : 1;
+                static_cast<long long>(result.frames), result.gameSeconds, result.wallSeconds, outcome);
+    if (!result.sceneLoaded) return 1;
+    return options.episode.empty() || result.episodeCompleted ? 0 : 1;
 }

@@ -1,6 +1,9 @@
 #include "app/Runner.h"
 
+#include "app/Autopilot.h"
+
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 
 #include "device/analytics/AnalyticsSink.h"
@@ -15,6 +18,8 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "game/episodes/EpisodeStructure.h"
+#include "game/saves/PlayerData.h"
 
 namespace app {
 namespace {
@@ -22,6 +27,43 @@ engine::LogType ParseLevel(const std::string& level) {
     if (level == "error") return engine::LogType::Error;
     if (level == "warning") return engine::LogType::Warning;
     return engine::LogType::Log;
+}
+
+constexpr const char* kGameScene = "Main";
+constexpr const char* kMenuScene = "Menu";
+constexpr int64_t kSceneFrames = 600;
+constexpr double kEpisodeSeconds = 600.0;
+
+// The episode in the game scene, with the autopilot playing, until the game is back in the menu.
+void PlayEpisode(engine::Engine& engine, const RunOptions& options, float step, RunResult& result) {
+    const std::string path = "Episodes/" + options.episode;
+    const auto* episode = engine::Resources::Exists(path) ? engine::Resources::Load<EpisodeStructure>(path) : nullptr;
+    if (!episode) {
+        engine::Debug::LogError("No episode named \"" + options.episode + "\" in " + options.contentDir + "/Episodes");
+        return;
+    }
+    PlayerData::CurrentEpisodeFile(options.episode);
+    const int progressBefore = PlayerData::PlayerEpisodeProgress();
+    EpisodeReport report(options.courseOut);
+    Autopilot pilot;
+    if (options.courseOut)
+        std::fprintf(options.courseOut, "Playing \"%s\" (%zu parts)\n", options.episode.c_str(),
+                     episode->EpisodeParts.size());
+    result.sceneLoaded = engine::SceneManager::LoadSceneNow(kGameScene);
+    const int64_t frames =
+        options.frames < 0 ? static_cast<int64_t>(kEpisodeSeconds * options.frameRate) : options.frames;
+    const int parts = static_cast<int>(episode->EpisodeParts.size());
+    for (int64_t i = 0; result.sceneLoaded && i < frames && !engine::Application::quitRequested; ++i) {
+        pilot.BeforeFrame();
+        engine.StepFrame(step);
+        ++result.frames;
+        if (engine::SceneManager::GetActiveScene().name == kMenuScene && report.Course().partsStarted >= parts) break;
+    }
+    result.course = report.Course();
+    const int progress = PlayerData::PlayerEpisodeProgress();
+    result.episodeCompleted = engine::SceneManager::GetActiveScene().name == kMenuScene &&
+                              result.course.partsStarted >= parts && progress >= episode->episodeIndex + 1 &&
+                              progress >= progressBefore;
 }
 } // namespace
 
@@ -44,13 +86,16 @@ RunResult Run(const RunOptions& options) {
         device::AttachDeviceServices(engine);
         engine::Resources::SetRoot(options.contentDir);
         engine::LoadProjectSettings();
-        result.sceneLoaded = engine::SceneManager::LoadSceneNow(options.scene);
-        if (result.sceneLoaded) {
-            const float step = 1.0f / options.frameRate;
-            for (int64_t i = 0; i < options.frames && !engine::Application::quitRequested; ++i) {
+        const float step = 1.0f / options.frameRate;
+        if (options.episode.empty()) {
+            result.sceneLoaded = engine::SceneManager::LoadSceneNow(options.scene);
+            const int64_t frames = options.frames < 0 ? kSceneFrames : options.frames;
+            for (int64_t i = 0; result.sceneLoaded && i < frames && !engine::Application::quitRequested; ++i) {
                 engine.StepFrame(step);
                 ++result.frames;
             }
+        } else {
+            PlayEpisode(engine, options, step, result);
         }
         result.gameSeconds = engine::Time::timeAsDouble;
     }

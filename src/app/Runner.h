@@ -1,20 +1,26 @@
 #pragma once
 // Runs the game headless: sets up the engine and the device services, opens a scene and steps the frame
-// loop at a fixed rate until the frame budget is spent or the game quits.
+// loop at a fixed rate until the frame budget is spent or the game quits; or plays an episode to its end with
+// the autopilot, printing its course.
 #include <cstdint>
+#include <cstdio>
 #include <string>
+
+#include "app/EpisodeReport.h"
 
 namespace app {
 
 struct RunOptions {
     std::string scene = "Demo";
+    std::string episode; // non-empty: play this episode in the game scene instead of opening `scene`
     std::string contentDir;
     std::string saveDir;       // empty: the user's data folder
     std::string analyticsFile; // empty: analytics.jsonl in the save folder
-    int64_t frames = 600;
+    int64_t frames = -1;       // at most; -1: 600 for a scene, 10 minutes of frames for an episode
     float frameRate = 60.0f;
     uint32_t seed = 12345;
-    std::string logLevel = "log"; // log, warning or error
+    std::string logLevel = "log";  // log, warning or error
+    std::FILE* courseOut = stdout; // where an episode's course is printed; null: nowhere
 };
 
 struct RunResult {
@@ -22,6 +28,8 @@ struct RunResult {
     double gameSeconds = 0.0;
     double wallSeconds = 0.0;
     bool sceneLoaded = false;
+    bool episodeCompleted = false; // back in the menu with the episode's progress stored
+    EpisodeCourse course;
 };
 
 RunResult Run(const RunOptions& options);

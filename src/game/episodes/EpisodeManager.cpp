@@ -26,24 +26,6 @@
 using PartType = EpisodePart::PartType;
 
 namespace {
-const char* PartTypeName(PartType type) {
-    switch (type) {
-        case PartType::Video:
-            return "Video";
-        case PartType::Puzzle:
-            return "Puzzle";
-        case PartType::Battle:
-            return "Battle";
-        case PartType::Menu:
-            return "Menu";
-        case PartType::Scanning:
-            return "Scanning";
-        case PartType::Audio:
-            return "Audio";
-    }
-    return "Unknown";
-}
-
 std::string WithoutClone(std::string name) {
     constexpr std::string_view suffix = "(Clone)";
     if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
@@ -208,8 +190,8 @@ void EpisodeManager::LoadEpisodeShaders(EpisodeStructure* ep) {
 // ---- parts ----
 
 void EpisodeManager::StartEpisodePart(const EpisodePart& part) {
-    Debug::Log("EpisodeManager.StartEpisodePart: index " + std::to_string(_currentEpisodePart) +
-               " type: " + PartTypeName(part.Type) + " name: " + (episode ? episode->name : std::string()));
+    Debug::Log("EpisodeManager.StartEpisodePart: index " + std::to_string(_currentEpisodePart) + " type: " +
+               EpisodePart::PartTypeName(part.Type) + " name: " + (episode ? episode->name : std::string()));
     InfinitePlaneManager* plane = infinitePlaneManager.Get();
     const bool isArPart = part.Type == PartType::Puzzle || part.Type == PartType::Battle;
     if (_canSpawnARContent && !_hasRecenteredAfterScanning && isArPart && plane) {

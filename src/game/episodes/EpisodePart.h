@@ -25,6 +25,25 @@ struct EpisodePart {
     // Audio: the skip button is never offered.
     bool PreventSkip = false;
 
+    // The kind's name as the log writes it.
+    static constexpr const char* PartTypeName(PartType type) {
+        switch (type) {
+            case PartType::Video:
+                return "Video";
+            case PartType::Puzzle:
+                return "Puzzle";
+            case PartType::Battle:
+                return "Battle";
+            case PartType::Menu:
+                return "Menu";
+            case PartType::Scanning:
+                return "Scanning";
+            case PartType::Audio:
+                return "Audio";
+        }
+        return "Unknown";
+    }
+
     static void Describe(engine::TypeBuilder<EpisodePart>& t) {
         t.Field("Type", &EpisodePart::Type)
             .Field("Enemy", &EpisodePart::Enemy)

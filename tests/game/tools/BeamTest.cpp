@@ -37,7 +37,14 @@ struct Recorder {
     }
 };
 
-class Beam : public ToolsTest {};
+// The class's own 5 s to overheat, whatever the game's rack is tuned to.
+class Beam : public ToolsTest {
+protected:
+    void SetUp() override {
+        ToolsTest::SetUp();
+        PlayerData::QuorilGun_TimeToOverheat(5.0f);
+    }
+};
 
 TEST_F(Beam, Table) {
     struct Row {

@@ -1,0 +1,255 @@
+#include "app/Autopilot.h"
+
+#include <cmath>
+
+#include "engine/core/Application.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Rotation.h"
+#include "engine/math/VectorMath.h"
+#include "engine/physics/PrimitiveColliders.h"
+#include "game/ar/InfinitePlaneManager.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyManager.h"
+#include "game/episodes/EpisodeManager.h"
+#include "game/player/QuorilGun.h"
+#include "game/player/Trap.h"
+#include "game/player/WeaponSelector.h"
+#include "game/ui/BasePanel.h"
+
+namespace app {
+namespace {
+
+using engine::Quaternion;
+using engine::Vector2;
+using engine::Vector3;
+using PartType = EpisodePart::PartType;
+
+engine::ScriptedInput& Script() { return engine::Input::Scripted(); }
+
+Vector2 ScreenCentre() { return Vector2(engine::Screen::width * 0.5f, engine::Screen::height * 0.5f); }
+
+// Where the beam has to point: the ghost's hittable body.
+Vector3 BodyOf(const Enemy& enemy) {
+    if (const engine::SphereCollider* body = enemy.hittableCollider.Get())
+        return body->GetTransform().TransformPoint(body->center);
+    return enemy.GetTransform().GetPosition() + Vector3(0.0f, 1.2f, 0.0f);
+}
+
+Enemy* FirstSpawnedEnemy() {
+    EpisodeManager* flow = EpisodeManager::Instance.Get();
+    EnemyManager* enemies = flow ? flow->enemyManager.Get() : nullptr;
+    if (!enemies) return nullptr;
+    for (const auto& enemy : enemies->SpawnedEnemies())
+        if (enemy && !enemy->IsDead()) return enemy.Get();
+    return nullptr;
+}
+
+// A panel still waiting for its answer.
+BasePanel* OpenPanel(int partIndex) {
+    EpisodeManager* flow = EpisodeManager::Instance.Get();
+    if (!flow || partIndex < 0 || partIndex >= static_cast<int>(flow->PooledObjects().size())) return nullptr;
+    engine::GameObject* panel = flow->PooledObjects()[static_cast<size_t>(partIndex)].Get();
+    return panel && panel->IsActiveInHierarchy() ? panel->GetComponent<BasePanel>() : nullptr;
+}
+
+constexpr int kFramesToAnswerAPanel = 60 * 8; // a panel that does not close by itself is answered after reading
+constexpr int kFramesToStepBack = 60;
+constexpr int kSwipeFrames = 4;
+// The trap takes swipes once it has slid into the hand (0.5 s); the swipe is let go just after.
+constexpr int kTrapSlideInFrames = 26;
+// Degrees down: the trap then lands about where the held ghost floats, some two metres ahead.
+constexpr float kThrowPitch = 23.5f;
+constexpr float kSteerGain = 0.08f; // share of the gap to the trap walked each frame
+constexpr float kMaxStepPerFrame = 0.04f;
+
+} // namespace
+
+Autopilot::Autopilot() {
+    _subs.Add(EpisodeManager::EventStartedEpisodePart, [this](int i, PartType t) { OnPartStarted(i, t); });
+    _subs.Add(InfinitePlaneManager::OnCenterPlaced, [this](const Vector3& centre) { _center = centre; });
+    _subs.Add(Enemy::EventEnemyDamaged, [this](Enemy*, int, int damage) { _lastHitDamage = damage; });
+}
+
+Autopilot::~Autopilot() { _subs.Clear(); }
+
+void Autopilot::OnPartStarted(int index, PartType kind) {
+    _part = kind;
+    _partIndex = index;
+    _framesInPart = 0;
+    _fresh = true;
+    _battle = Battle::Approach;
+    _battleFrames = 0;
+    _trapOutFrames = 0;
+    _lastHitDamage = 0;
+}
+
+void Autopilot::BeforeFrame() {
+    if (!_posed) {
+        // The phone in hand at eye height, looking down at the floor.
+        _eye = Vector3(0.0f);
+        _look = engine::Euler(90.0f, 0.0f, 0.0f);
+        Script().SetCameraPose(_eye, _look);
+        _posed = true;
+    }
+    if (_partIndex < 0 || !EpisodeManager::Instance) return;
+    if (EpisodeManager::Instance->SubEpisodeDepth() > 0 && _part != PartType::Battle) return;
+    switch (_part) {
+        case PartType::Scanning:
+            Scan();
+            break;
+        case PartType::Menu:
+            Menu();
+            break;
+        case PartType::Puzzle:
+            StepBack();
+            break;
+        case PartType::Battle:
+            Fight();
+            break;
+        case PartType::Video:
+        case PartType::Audio:
+            break; // watched and listened to the end
+    }
+    _fresh = false;
+    ++_framesInPart;
+}
+
+void Autopilot::Scan() {
+    if (!_fresh) return;
+    // Sweep the floor ahead, slowly, looking down; the play area is placed once enough of it has been seen.
+    _look = engine::Euler(90.0f, 0.0f, 0.0f);
+    _eye = Vector3(0.0f, 0.0f, -1.5f);
+    Script().SetCameraPose(_eye, _look);
+    Walk(Vector3(0.3f, 0.0f, 1.5f), 60);
+}
+
+void Autopilot::Menu() {
+    if (_framesInPart < kFramesToAnswerAPanel) return;
+    if (BasePanel* panel = OpenPanel(_partIndex)) panel->Close();
+}
+
+void Autopilot::StepBack() {
+    if (!_fresh) return;
+    Vector3 forward = _look * Vector3(0.0f, 0.0f, 1.0f);
+    forward.y = 0.0f;
+    if (glm::length(forward) < 1e-3f) forward = _look * Vector3(0.0f, 1.0f, 0.0f); // looking straight down
+    forward.y = 0.0f;
+    Walk(_eye - engine::Normalized(forward) * 2.0f, kFramesToStepBack);
+}
+
+void Autopilot::Walk(const Vector3& to, int frames) {
+    _eye = to;
+    Script().MoveCamera(_eye, _look, frames);
+}
+
+void Autopilot::Aim(const Vector3& target) {
+    const Vector3 dir = target - _eye;
+    if (glm::length(dir) < 1e-4f) return;
+    _look = engine::LookRotation(dir);
+    Script().SetCameraPose(_eye, _look);
+}
+
+void Autopilot::SetFinger(bool down) {
+    if (down == _fingerDown) return;
+    _fingerDown = down;
+    Script().TouchFrame({{0, down ? engine::TouchStepKind::Down : engine::TouchStepKind::Up, ScreenCentre()}});
+}
+
+void Autopilot::Fight() {
+    ++_battleFrames;
+    QuorilGun* gun = WeaponSelector::Instance ? WeaponSelector::Instance->quorilGun.Get() : nullptr;
+    Trap* trap = WeaponSelector::Instance ? WeaponSelector::Instance->trap.Get() : nullptr;
+    Enemy* ghost = FirstSpawnedEnemy();
+    const auto next = [this](Battle step) {
+        _battle = step;
+        _battleFrames = 0;
+    };
+
+    switch (_battle) {
+        case Battle::Approach: {
+            if (_battleFrames == 1) {
+                // Stand back from where the ghost will appear and face it.
+                const Vector3 ahead = _center - _eye;
+                Vector3 flat(ahead.x, 0.0f, ahead.z);
+                flat = glm::length(flat) > 1e-3f ? engine::Normalized(flat) : Vector3(0.0f, 0.0f, 1.0f);
+                _look = engine::LookRotation(_center + Vector3(0.0f, 1.2f, 0.0f) - (_center - flat * kFightDistance));
+                Walk(Vector3(_center.x, _eye.y, _center.z) - flat * kFightDistance, kFramesToStepBack);
+            }
+            if (ghost && Script().IsIdle()) next(Battle::Fight);
+            break;
+        }
+        case Battle::Fight: {
+            if (!ghost || !gun) {
+                SetFinger(false);
+                break;
+            }
+            Aim(BodyOf(*ghost));
+            if (gun->CurrentLassoedEnemy()) {
+                SetFinger(false); // the lasso holds without the beam; letting go cools the weapon for the capture
+                next(Battle::Lassoed);
+                break;
+            }
+            // The hit that staggers the ghost also lassoes it, and the weapon heats up all through the hold until
+            // the trap takes over: that last burst starts from a cold weapon.
+            const bool finishing = ghost->IsStaggered() || (_lastHitDamage > 0 && ghost->Health() <= _lastHitDamage);
+            const float restHeat = finishing ? 0.0f : kRestHeat;
+            if (gun->IsOverheated() || gun->Heat() >= (finishing ? kFinishingBurstHeat : kBurstHeat)) _resting = true;
+            if (!_fingerDown && finishing && gun->Heat() > restHeat) _resting = true;
+            if (_resting && !gun->IsOverheated() && gun->Heat() <= restHeat) _resting = false;
+            SetFinger(!_resting && gun->CanShoot());
+            break;
+        }
+        case Battle::Lassoed: {
+            if (!gun || !gun->CurrentLassoedEnemy()) {
+                next(Battle::Fight);
+                break;
+            }
+            // Tilt down towards the floor ahead, where the trap will land.
+            if (_battleFrames == 1) {
+                const Vector3 forward = _look * Vector3(0.0f, 0.0f, 1.0f);
+                const float yaw = std::atan2(forward.x, forward.z) * engine::Mathf::Rad2Deg;
+                _look = engine::Euler(kThrowPitch, yaw, 0.0f);
+                Script().MoveCamera(_eye, _look, 20);
+            }
+            // The trap comes out once the weapon has swung aside, and takes a swipe after sliding into the hand.
+            _trapOutFrames = trap && trap->GetGameObject().IsActiveInHierarchy() ? _trapOutFrames + 1 : 0;
+            if (_trapOutFrames > kTrapSlideInFrames && trap->CanPlaceTrap() && Script().IsIdle()) {
+                const Vector2 c = ScreenCentre();
+                Script().Swipe(Vector2(c.x, c.y * 0.5f), Vector2(c.x, c.y * 1.3f), kSwipeFrames);
+                next(Battle::Throwing);
+            }
+            break;
+        }
+        case Battle::Throwing: {
+            if (!gun || !gun->CurrentLassoedEnemy()) {
+                next(Battle::Fight);
+                break;
+            }
+            if (trap && trap->TrapPlaced()) next(Battle::Steering);
+            break;
+        }
+        case Battle::Steering: {
+            // Walk so that the held ghost floats over the trap, and wait there for the capture.
+            if (!ghost || !trap || trap->IsCapturing() || !gun || !gun->CurrentLassoedEnemy()) {
+                if (gun && !gun->CurrentLassoedEnemy() && !(trap && trap->IsCapturing())) next(Battle::Fight);
+                break;
+            }
+            const engine::Transform* weakPoint = ghost->GetTransform().Find("TrapTrigger");
+            const engine::GameObject* sensor = trap->suctionSensor.Get();
+            if (!weakPoint) break;
+            const Vector3 goal = sensor ? sensor->GetTransform().GetPosition() : trap->GetTransform().GetPosition();
+            Vector3 gap = goal - weakPoint->GetPosition();
+            gap.y = 0.0f;
+            Vector3 step = gap * kSteerGain;
+            if (glm::length(step) > kMaxStepPerFrame) step = engine::Normalized(step) * kMaxStepPerFrame;
+            _eye += step;
+            Script().SetCameraPose(_eye, _look);
+            break;
+        }
+    }
+}
+
+} // namespace app

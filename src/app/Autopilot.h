@@ -1,0 +1,66 @@
+#pragma once
+// The scripted player of a headless episode. Before each frame it looks at the part the episode is in and
+// answers it as a person holding the phone would: sweeps the floor for the scan, waits out the story panels,
+// skips videos and voice-overs, steps back for puzzles and battles, and fights: keeps the ghost at the screen
+// centre, fires in bursts that stay clear of an overheat, lets go once the ghost is lassoed, swipes up to throw
+// the trap and walks the held ghost over it. Everything goes through the scripted input source, as touches and
+// camera poses, so the game sees exactly what a phone would give it.
+#include <string>
+
+#include "engine/core/Event.h"
+#include "engine/math/Types.h"
+#include "game/episodes/EpisodePart.h"
+
+class Enemy;
+
+namespace app {
+
+class Autopilot {
+public:
+    Autopilot();
+    ~Autopilot();
+    Autopilot(const Autopilot&) = delete;
+    Autopilot& operator=(const Autopilot&) = delete;
+
+    // Queues this frame's input; call before each engine frame.
+    void BeforeFrame();
+
+    // How far back from the ghost the player stands to fight.
+    static constexpr float kFightDistance = 2.5f;
+    // Bursts: fire up to this share of the heat gauge, then rest until it has fallen below the second.
+    static constexpr float kBurstHeat = 0.7f;
+    static constexpr float kRestHeat = 0.15f;
+    // The staggering burst starts cold and reaches its hit within one damage period, well below this.
+    static constexpr float kFinishingBurstHeat = 0.3f;
+
+private:
+    enum class Battle { Approach, Fight, Lassoed, Throwing, Steering };
+
+    void OnPartStarted(int index, EpisodePart::PartType kind);
+    void Scan();
+    void Menu();
+    void Skip();
+    void StepBack();
+    void Fight();
+    void Aim(const engine::Vector3& target);
+    void SetFinger(bool down);
+    void Walk(const engine::Vector3& to, int frames);
+
+    engine::Subscriptions _subs;
+    EpisodePart::PartType _part = EpisodePart::PartType::Video;
+    int _partIndex = -1;
+    int _framesInPart = 0;
+    bool _fresh = false;
+    bool _posed = false;
+    bool _fingerDown = false;
+    bool _resting = false;
+    Battle _battle = Battle::Approach;
+    int _battleFrames = 0;  // frames in the current battle step
+    int _trapOutFrames = 0; // frames the trap has been in hand
+    int _lastHitDamage = 0;
+    engine::Vector3 _center{0.0f};
+    engine::Vector3 _eye{0.0f};
+    engine::Quaternion _look{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+} // namespace app

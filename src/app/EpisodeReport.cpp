@@ -1,0 +1,77 @@
+#include "app/EpisodeReport.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyManager.h"
+#include "game/episodes/EpisodeManager.h"
+#include "game/episodes/EpisodeStructure.h"
+#include "game/player/Player.h"
+#include "game/player/QuorilGun.h"
+#include "game/player/Trap.h"
+
+namespace app {
+namespace {
+
+std::string NameOf(const Enemy* enemy) {
+    if (!enemy) return "the ghost";
+    std::string name = enemy->GetGameObject().name;
+    if (const auto cut = name.find("(Clone)"); cut != std::string::npos) name.erase(cut);
+    return name;
+}
+
+} // namespace
+
+EpisodeReport::EpisodeReport(std::FILE* out) : _out(out) {
+    _subs.Add(EpisodeManager::EventStartedEpisodePart, [this](int index, EpisodePart::PartType kind) {
+        ++_course.partsStarted;
+        const EpisodeManager* flow = EpisodeManager::Instance.Get();
+        const int count = flow && flow->episode ? static_cast<int>(flow->episode->EpisodeParts.size()) : 0;
+        Print("Part " + std::to_string(index + 1) + "/" + std::to_string(count) + ": " +
+              EpisodePart::PartTypeName(kind));
+    });
+    _subs.Add(Enemy::EventEnemyDamaged, [this](Enemy* enemy, int, int damage) {
+        ++_course.hits;
+        _course.damageDealt += damage;
+        Print("  beam hit " + NameOf(enemy) + ": " + std::to_string(damage) + " damage, health " +
+              std::to_string(enemy ? enemy->Health() : 0) + "/" + std::to_string(enemy ? enemy->InitHealth() : 0));
+    });
+    _subs.Add(Enemy::EventEnemyStaggered, [this](Enemy* enemy, int) { Print("  " + NameOf(enemy) + " staggered"); });
+    _subs.Add(QuorilGun::EventWeaponOverheated, [this] {
+        ++_course.overheats;
+        Print("  beam overheated");
+    });
+    _subs.Add(QuorilGun::EventEnemyLassoed, [this](bool on) {
+        if (on) ++_course.lassoes;
+        Print(on ? "  ghost lassoed" : "  lasso released");
+    });
+    _subs.Add(Trap::EventTrapPlaced, [this] { Print("  trap placed"); });
+    _subs.Add(Trap::EventGhostBeingTrapped,
+              [this](Enemy* enemy) { Print("  " + NameOf(enemy) + " held over the trap"); });
+    _subs.Add(Trap::EventGhostTrapped, [this](Enemy* enemy) {
+        ++_course.captures;
+        Print("  " + NameOf(enemy) + " captured");
+    });
+    _subs.Add(Trap::EventTrapReturned, [this] { Print("  trap back in hand"); });
+    _subs.Add(Player::EventPlayerDamaged, [this](int damage, bool) {
+        ++_course.playerHits;
+        Print("  player hit: " + std::to_string(damage));
+    });
+    _subs.Add(EnemyManager::EventAllEnemiesKilled, [this] {
+        // The episode's pooling at load also empties the enemy list once; only a battle can be won.
+        if (_course.partsStarted == 0) return;
+        ++_course.battlesWon;
+        Print("  battle won");
+    });
+}
+
+EpisodeReport::~EpisodeReport() { _subs.Clear(); }
+
+void EpisodeReport::Print(const std::string& line) const {
+    if (!_out) return;
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "[%7.2f s] ", engine::Time::timeAsDouble);
+    std::fprintf(_out, "%s%s\n", stamp, line.c_str());
+}
+
+} // namespace app

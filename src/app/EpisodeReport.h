@@ -1,0 +1,40 @@
+#pragma once
+// Prints an episode's course as it is played: each part as it starts, and the battles' course (every hit of the
+// beam, overheats, lassoes, the trap and the capture), and keeps the totals for the summary.
+#include <cstdio>
+#include <string>
+
+#include "engine/core/Event.h"
+#include "game/episodes/EpisodePart.h"
+
+namespace app {
+
+struct EpisodeCourse {
+    int partsStarted = 0;
+    int hits = 0;
+    int damageDealt = 0;
+    int overheats = 0;
+    int lassoes = 0;
+    int captures = 0;
+    int battlesWon = 0;
+    int playerHits = 0;
+};
+
+class EpisodeReport {
+public:
+    explicit EpisodeReport(std::FILE* out = stdout);
+    ~EpisodeReport();
+    EpisodeReport(const EpisodeReport&) = delete;
+    EpisodeReport& operator=(const EpisodeReport&) = delete;
+
+    const EpisodeCourse& Course() const { return _course; }
+
+private:
+    void Print(const std::string& line) const;
+
+    std::FILE* _out;
+    EpisodeCourse _course;
+    engine::Subscriptions _subs;
+};
+
+} // namespace app
