@@ -156,6 +156,8 @@ BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond);
 constexpr int kGhosts = 100;
 constexpr int kProjectiles = 200;
 constexpr int kRaysPerFrame = 100;
+// Apart enough that the ghosts' trap triggers (0.5 m) do not touch.
+constexpr float kGhostSpacing = 1.25f;
 // The projectiles' closed box, away from the ghosts.
 const Vector3 kBoxMin(20.0f, 0.0f, 0.0f);
 const Vector3 kBoxMax(30.0f, 10.0f, 10.0f);
@@ -200,7 +202,7 @@ protected:
     void Update() override {
         const float t = Time::time;
         for (int i = 0; i < kRaysPerFrame; ++i) {
-            const float x = -5.0f + 0.1f * static_cast<float>(i);
+            const float x = kGhostSpacing * (-5.0f + 0.1f * static_cast<float>(i));
             const Vector3 origin(x, 1.5f, -2.0f);
             const Vector3 target(x + std::sin(t + static_cast<float>(i)), 1.5f, 20.0f);
             RaycastHit hit;
@@ -217,7 +219,8 @@ void BM_StressFrame(benchmark::State& state) {
     EnemyManager* manager = GameObject::Create("EnemyManager")->AddComponent<EnemyManager>();
     int animated = 0;
     for (int i = 0; i < kGhosts; ++i) {
-        const Vector3 position(-4.5f + static_cast<float>(i % 10), 0.3f, 5.0f + static_cast<float>(i / 10));
+        const Vector3 position(kGhostSpacing * (static_cast<float>(i % 10) - 4.5f), 0.3f,
+                               5.0f + kGhostSpacing * static_cast<float>(i / 10));
         Enemy* ghost = manager->SpawnEnemy("GhostWisp", nullptr, position, QuaternionIdentity);
         if (!ghost) {
             state.SkipWithError("A ghost did not spawn.");
