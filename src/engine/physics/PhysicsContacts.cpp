@@ -1,5 +1,7 @@
 // Trigger and collision transitions: found from Bullet's contact manifolds after each step, reported in a stable
 // order (by the pair's instance ids) once the step's bookkeeping is done, so callbacks may change anything.
+#include <algorithm>
+
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/GameObject.h"
@@ -22,8 +24,9 @@ uint64_t PairKey(const Collider& a, const Collider& b) {
 } // namespace
 
 void PhysicsWorld::FindContacts() {
-    for (auto& [key, pair] : _pairs)
+    for (PairState& pair : _pairs)
         pair.touched = false;
+    _stepContacts.clear();
     const int count = _dispatcher->getNumManifolds();
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
@@ -44,13 +47,17 @@ void PhysicsWorld::FindContacts() {
         const bool swap = c0->GetInstanceID() > c1->GetInstanceID();
         Collider* a = swap ? c1 : c0;
         Collider* b = swap ? c0 : c1;
-        auto [it, inserted] = _pairs.try_emplace(PairKey(*a, *b));
-        PairState& pair = it->second;
-        if (inserted) {
-            pair.a = a;
-            pair.b = b;
-            pair.trigger = trigger;
+        const uint64_t key = PairKey(*a, *b);
+        auto it = std::lower_bound(_pairs.begin(), _pairs.end(), key,
+                                   [](const PairState& p, uint64_t k) { return p.key < k; });
+        if (it == _pairs.end() || it->key != key) {
+            it = _pairs.insert(it, PairState{});
+            it->key = key;
+            it->a = a;
+            it->b = b;
+            it->trigger = trigger;
         }
+        PairState& pair = *it;
         pair.touched = true;
         if (pair.entered || trigger) continue;
         for (int p = 0; p < m->getNumContacts(); ++p) {
@@ -60,15 +67,16 @@ void PhysicsWorld::FindContacts() {
             const Vector3 normal = detail::FromBt(cp.m_normalWorldOnB) * (swap ? -1.0f : 1.0f);
             const Vector3 point =
                 (detail::FromBt(cp.getPositionWorldOnA()) + detail::FromBt(cp.getPositionWorldOnB())) * 0.5f;
-            pair.contacts.push_back(ContactPoint{point, normal, cp.getDistance()});
+            _stepContacts.push_back({key, ContactPoint{point, normal, cp.getDistance()}});
         }
     }
 }
 
 void PhysicsWorld::DispatchEvents() {
     _events.clear();
-    for (auto it = _pairs.begin(); it != _pairs.end();) {
-        PairState& pair = it->second;
+    size_t kept = 0;
+    for (size_t i = 0; i < _pairs.size(); ++i) {
+        PairState& pair = _pairs[i];
         Collider* a = pair.a.Get();
         Collider* b = pair.b.Get();
         const bool valid = a && b && a->IsInWorld() && b->IsInWorld();
@@ -76,20 +84,20 @@ void PhysicsWorld::DispatchEvents() {
             // A collider that left the world (disabled, deactivated) still hears the exit; a destroyed one cannot.
             if (pair.entered && a && b)
                 _events.push_back(
-                    {pair.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, pair.a, pair.b, {}});
-            it = _pairs.erase(it);
-            continue;
+                    {pair.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, pair.a, pair.b, pair.key});
+            continue; // dropped
         }
         if (!pair.entered) {
             pair.entered = true;
-            _events.push_back({pair.trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, pair.a, pair.b,
-                               std::move(pair.contacts)});
-            pair.contacts.clear();
+            _events.push_back(
+                {pair.trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, pair.a, pair.b, pair.key});
         } else if (pair.trigger) {
-            _events.push_back({EventKind::TriggerStay, pair.a, pair.b, {}});
+            _events.push_back({EventKind::TriggerStay, pair.a, pair.b, pair.key});
         }
-        ++it;
+        if (kept != i) _pairs[kept] = std::move(pair);
+        ++kept;
     }
+    _pairs.resize(kept);
     for (size_t i = 0; i < _events.size(); ++i) {
         const PendingEvent& e = _events[i];
         const bool trigger =
@@ -102,7 +110,7 @@ void PhysicsWorld::DispatchEvents() {
             if (trigger)
                 DeliverTrigger(e.kind, *self, *other);
             else
-                DeliverCollision(e.kind, *self, *other, e.contacts, side == 1);
+                DeliverCollision(e.kind, *self, *other, e.key, side == 1);
         }
     }
     _events.clear();
@@ -141,9 +149,10 @@ void PhysicsWorld::DeliverTrigger(EventKind kind, Collider& self, Collider& othe
     if (Rigidbody* rb = body.Get(); rb && &rb->GetGameObject() != go.Get()) DeliverToObject(rb->GetGameObject(), call);
 }
 
-void PhysicsWorld::DeliverCollision(EventKind kind, Collider& self, Collider& other,
-                                    const std::vector<ContactPoint>& contacts, bool flip) {
+void PhysicsWorld::DeliverCollision(EventKind kind, Collider& self, Collider& other, uint64_t key, bool flip) {
     Collision collision;
+    collision.contacts.swap(_collisionContacts);
+    collision.contacts.clear();
     collision.collider = &other;
     collision.rigidbody = other.GetAttachedRigidbody();
     collision.gameObject = &other.GetGameObject();
@@ -154,7 +163,9 @@ void PhysicsWorld::DeliverCollision(EventKind kind, Collider& self, Collider& ot
         return rb ? rb->_stepStartVelocity : Vector3(0.0f);
     };
     collision.relativeVelocity = impact(other) - impact(self);
-    collision.contacts = contacts;
+    // Only an entering pair has contacts this step (an exit finds none).
+    for (const StepContact& c : _stepContacts)
+        if (c.key == key) collision.contacts.push_back(c.point);
     if (flip)
         for (ContactPoint& p : collision.contacts)
             p.normal = -p.normal;
@@ -170,6 +181,7 @@ void PhysicsWorld::DeliverCollision(EventKind kind, Collider& self, Collider& ot
     const Ref<GameObject> go(&self.GetGameObject());
     DeliverToObject(*go, call);
     if (Rigidbody* rb = body.Get(); rb && &rb->GetGameObject() != go.Get()) DeliverToObject(rb->GetGameObject(), call);
+    _collisionContacts.swap(collision.contacts);
 }
 
 } // namespace engine

@@ -77,17 +77,22 @@ public:
 
 private:
     struct PairState {
+        uint64_t key = 0;   // the two instance ids, lower first
         Ref<Collider> a, b; // a has the lower instance id
         bool trigger = false;
         bool touched = false;
         bool entered = false;
-        std::vector<ContactPoint> contacts; // from a's side, for the enter callback
     };
     enum class EventKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit };
     struct PendingEvent {
         EventKind kind;
         Ref<Collider> a, b;
-        std::vector<ContactPoint> contacts;
+        uint64_t key = 0;
+    };
+    // A contact of a pair entering this step, from a's side, for its enter callback.
+    struct StepContact {
+        uint64_t key;
+        ContactPoint point;
     };
 
     void SyncForQuery();
@@ -106,8 +111,7 @@ private:
     void FindContacts();
     void DispatchEvents();
     void DeliverTrigger(EventKind kind, Collider& self, Collider& other);
-    void DeliverCollision(EventKind kind, Collider& self, Collider& other, const std::vector<ContactPoint>& contacts,
-                          bool flip);
+    void DeliverCollision(EventKind kind, Collider& self, Collider& other, uint64_t key, bool flip);
     template <class F>
     void DeliverToObject(GameObject& go, F call);
 
@@ -120,8 +124,12 @@ private:
     std::vector<Collider*> _colliders;
     std::vector<Rigidbody*> _bodies;
     std::array<uint32_t, 32> _ignoreMatrix{}; // bit b of entry a: layers a and b do not collide
-    std::map<uint64_t, PairState> _pairs;
+    // Sorted by key, the order events are reported in; flat (as are the lists below) so that contacts
+    // beginning and ending cost no allocation once the storage has grown.
+    std::vector<PairState> _pairs;
     std::vector<PendingEvent> _events;
+    std::vector<StepContact> _stepContacts;
+    std::vector<ContactPoint> _collisionContacts; // storage lent to each Collision handed out
     std::vector<Ref<Component>> _receivers;
     Vector3 _appliedGravity{0.0f, -9.81f, 0.0f};
     int64_t _syncedFrame = -1;
