@@ -232,8 +232,34 @@ void SimulatedWorld::Observe(Surface& s, const CameraView& view) {
     const float range2 = _room.detectionRange * _room.detectionRange;
     const float cellU = 2.0f * s.halfU / static_cast<float>(s.cellsU);
     const float cellV = 2.0f * s.halfV / static_cast<float>(s.cellsV);
+    const Vector3 stepU = s.u * cellU;
     for (int iv = 0; iv < s.cellsV; ++iv) {
-        for (int iu = 0; iu < s.cellsU; ++iu) {
+        // Along a row every frustum test is linear in the cell index, so the cells that can be in view form one
+        // run; only that run (widened by a cell against rounding) gets the exact per-cell test below.
+        const Vector3 d0 = s.center + s.u * (-s.halfU + 0.5f * cellU) +
+                           s.v * (-s.halfV + (static_cast<float>(iv) + 0.5f) * cellV) - view.position;
+        float lo = 0.0f, hi = static_cast<float>(s.cellsU - 1);
+        const auto keep = [&lo, &hi](float a, float b) { // cells with a + b * i <= 0
+            if (b == 0.0f) {
+                if (a > 0.0f) hi = -1.0f;
+            } else if (b > 0.0f) {
+                hi = std::min(hi, -a / b);
+            } else {
+                lo = std::max(lo, -a / b);
+            }
+        };
+        const float depth0 = glm::dot(d0, forward), depthStep = glm::dot(stepU, forward);
+        const float right0 = glm::dot(d0, right), rightStep = glm::dot(stepU, right);
+        const float up0 = glm::dot(d0, up), upStep = glm::dot(stepU, up);
+        keep(view.nearClip - depth0, -depthStep);
+        keep(right0 - depth0 * tanH, rightStep - depthStep * tanH);
+        keep(-right0 - depth0 * tanH, -rightStep - depthStep * tanH);
+        keep(up0 - depth0 * tanV, upStep - depthStep * tanV);
+        keep(-up0 - depth0 * tanV, -upStep - depthStep * tanV);
+        if (hi < lo) continue;
+        const int first = std::max(0, static_cast<int>(std::floor(lo)) - 1);
+        const int last = std::min(s.cellsU - 1, static_cast<int>(std::ceil(hi)) + 1);
+        for (int iu = first; iu <= last; ++iu) {
             uint8_t& seen = s.seen[static_cast<size_t>(iv) * static_cast<size_t>(s.cellsU) + static_cast<size_t>(iu)];
             if (seen) continue;
             const Vector3 p = s.center + s.u * (-s.halfU + (static_cast<float>(iu) + 0.5f) * cellU) +

@@ -1,0 +1,48 @@
+// A whole headless playthrough of the first episode by the autopilot, through the program's runner: content
+// loading, the scan, the story panel and the battle up to the return to the menu. Reports how many times faster
+// than real time the game runs.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/Runner.h"
+#include "engine/core/Debug.h"
+
+namespace {
+
+void BM_PlaythroughBattleTesting(benchmark::State& state) {
+    const std::filesystem::path saveDir = std::filesystem::temp_directory_path() / "nauro-bench-playthrough";
+    engine::Debug::SetPrintEnabled(false);
+    double gameSeconds = 0.0, wallSeconds = 0.0;
+    int64_t frames = 0;
+    bool allCompleted = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(saveDir);
+        std::filesystem::create_directories(saveDir);
+        state.ResumeTiming();
+        app::RunOptions options;
+        options.episode = "Episode 0 (Battle Testing)";
+        options.contentDir = NAURO_GAME_CONTENT;
+        options.saveDir = saveDir.string();
+        options.logLevel = "error";
+        options.courseOut = nullptr;
+        const app::RunResult result = app::Run(options);
+        allCompleted &= result.episodeCompleted;
+        gameSeconds += result.gameSeconds;
+        wallSeconds += result.wallSeconds;
+        frames += result.frames;
+    }
+    engine::Debug::SetPrintEnabled(true);
+    std::filesystem::remove_all(saveDir);
+    if (!allCompleted) state.SkipWithError("the autopilot did not complete the episode");
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["game_s"] = gameSeconds / runs;
+    state.counters["frames"] = static_cast<double>(frames) / runs;
+    state.counters["x_realtime"] = wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0;
+    state.counters["us/frame"] = frames > 0 ? wallSeconds * 1e6 / static_cast<double>(frames) : 0.0;
+}
+BENCHMARK(BM_PlaythroughBattleTesting)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
