@@ -89,20 +89,22 @@ void RenderSystem::UpdateVisibility() {
         _changes.emplace_back(r, visible);
     }
     // Notifications may change anything; every target is checked again as it comes up.
-    std::vector<Ref<Component>> receivers;
     for (size_t i = 0; i < _changes.size(); ++i) {
         Renderer* r = _changes[i].first.Get();
         if (!r) continue;
         const Ref<GameObject> go(&r->GetGameObject());
         if (!go->IsActiveInHierarchy()) continue;
-        receivers.clear();
+        // Appended above whatever is already there and cut back after, in case a notification gets here again.
+        const size_t base = _receivers.size();
         for (const auto& c : go->Components())
-            receivers.emplace_back(c.get());
+            _receivers.emplace_back(c.get());
         const bool visible = _changes[i].second;
-        for (const Ref<Component>& c : receivers) {
+        for (size_t k = base; k < _receivers.size(); ++k) {
             if (!go || !go->IsActiveInHierarchy()) break;
-            if (Component* target = c.Get()) visible ? target->OnBecameVisible() : target->OnBecameInvisible();
+            if (Component* target = _receivers[k].Get())
+                visible ? target->OnBecameVisible() : target->OnBecameInvisible();
         }
+        _receivers.resize(base);
     }
 }
 

@@ -57,6 +57,7 @@ private:
     std::vector<Renderer*> _renderers;
     std::vector<Ref<Renderer>> _leftVisible; // disabled while visible: told at the next pass
     std::vector<std::pair<Ref<Renderer>, bool>> _changes;
+    std::vector<Ref<Component>> _receivers; // checked copies of a notified object's components, reused
     std::vector<Ref<Camera>> _renderOrder;
     std::unique_ptr<RenderTexture> _screen;
     Ref<Camera> _main;
