@@ -43,12 +43,16 @@ bool NetworkView::RPC(std::string_view method, RpcTarget target, std::span<const
     if (!ReachesThisDevice(target)) return false;
     GameObject& go = GetGameObject();
     bool found = false, ran = false;
-    // A call may add or remove components; walk a snapshot and skip what has gone.
-    std::vector<Ref<Component>> receivers;
+    // A call may add or remove components, or even this view; walk a snapshot and skip what has gone. The
+    // snapshot lives in storage shared by nested calls (each works above the ones under it), so calls do not
+    // allocate once it has grown.
+    thread_local std::vector<Ref<Component>> receivers;
+    const size_t base = receivers.size();
     for (const auto& c : go.Components())
         receivers.emplace_back(c.get());
-    for (const Ref<Component>& ref : receivers) {
-        Component* c = ref.Get();
+    const size_t end = receivers.size();
+    for (size_t i = base; i < end; ++i) {
+        Component* c = receivers[i].Get();
         if (!c) continue;
         const MethodInfo* m = c->GetType().FindMethod(method);
         if (!m) continue;
@@ -60,6 +64,7 @@ bool NetworkView::RPC(std::string_view method, RpcTarget target, std::span<const
                             "." + std::string(method) + " takes " + std::to_string(m->arity) +
                             " argument(s) and the ones sent do not fit.");
     }
+    receivers.resize(base);
     if (!found)
         Debug::LogError("Remote call \"" + std::string(method) + "\" reaches no method on \"" + go.name + "\" (view " +
                         std::to_string(viewID) + "); register it in the receiving component's Describe.");
