@@ -217,7 +217,8 @@ void PhysicsWorld::RebuildCompound(Rigidbody& rb) {
     while (compound.getNumChildShapes() > 0)
         compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
     const Transform& t = rb.GetTransform();
-    std::vector<Collider*> solid;
+    std::vector<Collider*>& solid = _solidScratch;
+    solid.clear();
     for (Collider* c : rb._colliders) {
         if (!c->_inBulletWorld || c->_trigger) continue;
         if (!c->CanMoveWithBody()) {

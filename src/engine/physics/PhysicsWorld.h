@@ -130,6 +130,7 @@ private:
     std::vector<PendingEvent> _events;
     std::vector<StepContact> _stepContacts;
     std::vector<ContactPoint> _collisionContacts; // storage lent to each Collision handed out
+    std::vector<Collider*> _solidScratch;         // a body's solid colliders while its compound is rebuilt
     std::vector<Ref<Component>> _receivers;
     Vector3 _appliedGravity{0.0f, -9.81f, 0.0f};
     int64_t _syncedFrame = -1;
