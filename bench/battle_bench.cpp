@@ -44,7 +44,7 @@ constexpr int kWarmUpFrames = 300;
 const Vector2 kScreenCentre(540.0f, 960.0f);
 
 // An engine over the game's content with the device services attached, as the program prepares it, printing
-// nothing; counts the log lines written while measuring (each one is work and usually an allocation).
+// nothing.
 class GameEngine {
 public:
     GameEngine() {
@@ -54,10 +54,8 @@ public:
         device::AttachDeviceServices(*engine);
         Resources::SetRoot(NAURO_GAME_CONTENT);
         LoadProjectSettings();
-        _sink = Debug::AddSink([this](const LogEntry&) { ++logLines; });
     }
     ~GameEngine() {
-        Debug::RemoveSink(_sink);
         engine.reset();
         Debug::SetPrintEnabled(true);
     }
@@ -70,16 +68,13 @@ public:
     }
 
     std::unique_ptr<Engine> engine;
-    int64_t logLines = 0;
-
-private:
-    int _sink = 0;
 };
 
 // Steps the measured frames; besides the average allocations per frame, reports the share of frames that
-// allocated at all, which tells an occasional event (a hit, a log line) from a cost paid every frame.
+// allocated at all, which tells an occasional event (a hit, a log line) from a cost paid every frame. The log
+// lines per frame are counted afterwards, over ten more seconds, so that the counting adds nothing to the
+// measured allocations.
 void Measure(benchmark::State& state, GameEngine& game) {
-    game.logLines = 0;
     int64_t allocatingFrames = 0;
     nauro::bench::AllocationScope allocs;
     for (auto _ : state) {
@@ -88,10 +83,17 @@ void Measure(benchmark::State& state, GameEngine& game) {
         allocatingFrames += nauro::bench::AllocationCount() != before;
         benchmark::ClobberMemory();
     }
+    const uint64_t allocations = allocs.Count();
     const double frames = static_cast<double>(state.iterations());
-    state.counters["allocs/frame"] = static_cast<double>(allocs.Count()) / frames;
+    state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
     state.counters["allocFrames"] = static_cast<double>(allocatingFrames) / frames;
-    state.counters["logs/frame"] = static_cast<double>(game.logLines) / frames;
+
+    constexpr int kLogFrames = 600;
+    int64_t logLines = 0;
+    const int sink = Debug::AddSink([&logLines](const LogEntry&) { ++logLines; });
+    game.Step(kLogFrames);
+    Debug::RemoveSink(sink);
+    state.counters["logs/frame"] = static_cast<double>(logLines) / kLogFrames;
 }
 
 GameObject* MakeMainCamera(const Vector3& position) {
@@ -196,10 +198,11 @@ class StressRayCaster : public Component {
     NAURO_TYPE(StressRayCaster, Component)
 public:
     int mask = 0;
-    int64_t hits = 0;
+    int64_t hits = 0, frames = 0;
 
 protected:
     void Update() override {
+        ++frames;
         const float t = Time::time;
         for (int i = 0; i < kRaysPerFrame; ++i) {
             const float x = kGhostSpacing * (-5.0f + 0.1f * static_cast<float>(i));
@@ -259,9 +262,9 @@ void BM_StressFrame(benchmark::State& state) {
     caster->mask = LayerMask::GetMask({"ghost"});
 
     game.Step(kWarmUpFrames);
-    caster->hits = 0;
+    caster->hits = caster->frames = 0;
     Measure(state, game);
-    state.counters["rayHits/frame"] = static_cast<double>(caster->hits) / static_cast<double>(state.iterations());
+    state.counters["rayHits/frame"] = static_cast<double>(caster->hits) / static_cast<double>(caster->frames);
 }
 BENCHMARK(BM_StressFrame)->Unit(benchmark::kMicrosecond);
 
