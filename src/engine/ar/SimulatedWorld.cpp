@@ -1,6 +1,7 @@
 #include "engine/ar/SimulatedWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/ar/ARPlaneManager.h"
@@ -61,7 +62,12 @@ void SimulatedWorld::BuildSurfaces() {
         s.cellArea = (2.0f * halfU / static_cast<float>(s.cellsU)) * (2.0f * halfV / static_cast<float>(s.cellsV));
         s.alignment = alignment;
         s.classification = classification;
-        s.seen.assign(static_cast<size_t>(s.cellsU) * static_cast<size_t>(s.cellsV), 0);
+        s.wordsPerRow = (s.cellsU + 63) / 64;
+        s.unseen.assign(static_cast<size_t>(s.wordsPerRow) * static_cast<size_t>(s.cellsV), ~uint64_t{0});
+        if (const int tail = s.cellsU % 64; tail != 0)
+            for (int iv = 0; iv < s.cellsV; ++iv)
+                s.unseen[static_cast<size_t>(iv * s.wordsPerRow + s.wordsPerRow - 1)] = (uint64_t{1} << tail) - 1;
+        s.seenInRow.assign(static_cast<size_t>(s.cellsV), 0);
         _surfaces.push_back(std::move(s));
     };
     auto addRect = [&](const SimulatedSurface& r) {
@@ -221,7 +227,7 @@ void SimulatedWorld::Detect(const CameraView& view) {
 }
 
 void SimulatedWorld::Observe(Surface& s, const CameraView& view) {
-    if (s.seenCount == static_cast<int>(s.seen.size())) return;
+    if (s.seenCount == s.cellsU * s.cellsV) return;
     // A surface is seen from its front only.
     if (glm::dot(view.position - s.center, s.normal) <= 0.0f) return;
     const Vector3 forward = view.rotation * Vector3(0, 0, 1);
@@ -234,6 +240,7 @@ void SimulatedWorld::Observe(Surface& s, const CameraView& view) {
     const float cellV = 2.0f * s.halfV / static_cast<float>(s.cellsV);
     const Vector3 stepU = s.u * cellU;
     for (int iv = 0; iv < s.cellsV; ++iv) {
+        if (s.seenInRow[static_cast<size_t>(iv)] == s.cellsU) continue;
         // Along a row every frustum test is linear in the cell index, so the cells that can be in view form one
         // run; only that run (widened by a cell against rounding) gets the exact per-cell test below.
         const Vector3 d0 = s.center + s.u * (-s.halfU + 0.5f * cellU) +
@@ -256,28 +263,46 @@ void SimulatedWorld::Observe(Surface& s, const CameraView& view) {
         keep(-right0 - depth0 * tanH, -rightStep - depthStep * tanH);
         keep(up0 - depth0 * tanV, upStep - depthStep * tanV);
         keep(-up0 - depth0 * tanV, -upStep - depthStep * tanV);
+        // The detection range: |d0 + stepU i|^2 <= range^2 holds between the two roots.
+        const float qa = glm::dot(stepU, stepU), qb = 2.0f * glm::dot(d0, stepU), qc = glm::dot(d0, d0) - range2;
+        if (qa > 0.0f) {
+            const float disc = qb * qb - 4.0f * qa * qc;
+            if (disc < 0.0f) continue;
+            const float root = std::sqrt(disc);
+            lo = std::max(lo, (-qb - root) / (2.0f * qa));
+            hi = std::min(hi, (-qb + root) / (2.0f * qa));
+        }
         if (hi < lo) continue;
         const int first = std::max(0, static_cast<int>(std::floor(lo)) - 1);
         const int last = std::min(s.cellsU - 1, static_cast<int>(std::ceil(hi)) + 1);
-        for (int iu = first; iu <= last; ++iu) {
-            uint8_t& seen = s.seen[static_cast<size_t>(iv) * static_cast<size_t>(s.cellsU) + static_cast<size_t>(iu)];
-            if (seen) continue;
-            const Vector3 p = s.center + s.u * (-s.halfU + (static_cast<float>(iu) + 0.5f) * cellU) +
-                              s.v * (-s.halfV + (static_cast<float>(iv) + 0.5f) * cellV);
-            const Vector3 d = p - view.position;
-            const float depth = glm::dot(d, forward);
-            if (depth < view.nearClip || glm::dot(d, d) > range2) continue;
-            if (std::abs(glm::dot(d, right)) > depth * tanH || std::abs(glm::dot(d, up)) > depth * tanV) continue;
-            seen = 1;
-            ++s.seenCount;
-            if (s.maxU < s.minU) {
-                s.minU = s.maxU = iu;
-                s.minV = s.maxV = iv;
-            } else {
-                s.minU = std::min(s.minU, iu);
-                s.maxU = std::max(s.maxU, iu);
-                s.minV = std::min(s.minV, iv);
-                s.maxV = std::max(s.maxV, iv);
+        for (int w = first / 64; w <= last / 64; ++w) {
+            uint64_t& word = s.unseen[static_cast<size_t>(iv * s.wordsPerRow + w)];
+            const int w0 = w * 64;
+            uint64_t candidates = word;
+            if (first > w0) candidates &= ~uint64_t{0} << (first - w0);
+            if (last < w0 + 63) candidates &= ~uint64_t{0} >> (63 - (last - w0));
+            while (candidates) {
+                const int bit = std::countr_zero(candidates);
+                candidates &= candidates - 1;
+                const int iu = w0 + bit;
+                const Vector3 p = s.center + s.u * (-s.halfU + (static_cast<float>(iu) + 0.5f) * cellU) +
+                                  s.v * (-s.halfV + (static_cast<float>(iv) + 0.5f) * cellV);
+                const Vector3 d = p - view.position;
+                const float depth = glm::dot(d, forward);
+                if (depth < view.nearClip || glm::dot(d, d) > range2) continue;
+                if (std::abs(glm::dot(d, right)) > depth * tanH || std::abs(glm::dot(d, up)) > depth * tanV) continue;
+                word &= ~(uint64_t{1} << bit);
+                ++s.seenCount;
+                ++s.seenInRow[static_cast<size_t>(iv)];
+                if (s.maxU < s.minU) {
+                    s.minU = s.maxU = iu;
+                    s.minV = s.maxV = iv;
+                } else {
+                    s.minU = std::min(s.minU, iu);
+                    s.maxU = std::max(s.maxU, iu);
+                    s.minV = std::min(s.minV, iv);
+                    s.maxV = std::max(s.maxV, iv);
+                }
             }
         }
     }

@@ -100,7 +100,10 @@ private:
         float cellArea = 0.0f;
         PlaneAlignment alignment = PlaneAlignment::HorizontalUp;
         PlaneClassification classification = PlaneClassification::None;
-        std::vector<uint8_t> seen;
+        // One bit a cell not yet seen, rows of `wordsPerRow` words, so a look skips what it has seen at once.
+        std::vector<uint64_t> unseen;
+        int wordsPerRow = 0;
+        std::vector<int> seenInRow; // a row all seen is not looked at again
         int seenCount = 0;
         int minU = 0, maxU = -1, minV = 0, maxV = -1;
         TrackableId plane;
