@@ -1,5 +1,7 @@
 #include "app/EpisodeReport.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/enemies/Enemy.h"
@@ -33,8 +35,10 @@ EpisodeReport::EpisodeReport(std::FILE* out) : _out(out) {
     _subs.Add(Enemy::EventEnemyDamaged, [this](Enemy* enemy, int, int damage) {
         ++_course.hits;
         _course.damageDealt += damage;
+        // The hit is announced before the health drops.
+        const int left = enemy ? std::max(0, enemy->Health() - damage) : 0;
         Print("  beam hit " + NameOf(enemy) + ": " + std::to_string(damage) + " damage, health " +
-              std::to_string(enemy ? enemy->Health() : 0) + "/" + std::to_string(enemy ? enemy->InitHealth() : 0));
+              std::to_string(left) + "/" + std::to_string(enemy ? enemy->InitHealth() : 0));
     });
     _subs.Add(Enemy::EventEnemyStaggered, [this](Enemy* enemy, int) { Print("  " + NameOf(enemy) + " staggered"); });
     _subs.Add(QuorilGun::EventWeaponOverheated, [this] {
