@@ -228,6 +228,12 @@ void SimulatedWorld::Detect(const CameraView& view) {
 
 void SimulatedWorld::Observe(Surface& s, const CameraView& view) {
     if (s.seenCount == s.cellsU * s.cellsV) return;
+    const CameraView& last = s.lastView;
+    if (s.viewed && last.position == view.position && last.rotation == view.rotation &&
+        last.verticalFov == view.verticalFov && last.aspect == view.aspect && last.nearClip == view.nearClip)
+        return;
+    s.lastView = view;
+    s.viewed = true;
     // A surface is seen from its front only.
     if (glm::dot(view.position - s.center, s.normal) <= 0.0f) return;
     const Vector3 forward = view.rotation * Vector3(0, 0, 1);

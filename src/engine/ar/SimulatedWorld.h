@@ -105,6 +105,9 @@ private:
         int wordsPerRow = 0;
         std::vector<int> seenInRow; // a row all seen is not looked at again
         int seenCount = 0;
+        // The view last looked through: the same view again can show nothing new.
+        CameraView lastView;
+        bool viewed = false;
         int minU = 0, maxU = -1, minV = 0, maxV = -1;
         TrackableId plane;
     };
