@@ -41,6 +41,7 @@ namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
 constexpr int kWarmUpFrames = 300;
+constexpr int kLogFrames = 600; // stepped after the measured frames, to count log lines
 const Vector2 kScreenCentre(540.0f, 960.0f);
 
 // An engine over the game's content with the device services attached, as the program prepares it, printing
@@ -88,7 +89,6 @@ void Measure(benchmark::State& state, GameEngine& game) {
     state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
     state.counters["allocFrames"] = static_cast<double>(allocatingFrames) / frames;
 
-    constexpr int kLogFrames = 600;
     int64_t logLines = 0;
     const int sink = Debug::AddSink([&logLines](const LogEntry&) { ++logLines; });
     game.Step(kLogFrames);
@@ -149,9 +149,11 @@ void BM_BattleFrame(benchmark::State& state) {
         return;
     }
 
+    const int healthBefore = ghost->Health();
     Measure(state, game);
     state.counters["shooting"] = gun->IsShooting() && !gun->IsOverheated() ? 1.0 : 0.0;
-    state.counters["ghostHealth"] = static_cast<double>(ghost->Health());
+    const double seconds = (static_cast<double>(state.iterations()) + kLogFrames) * kStep;
+    state.counters["hits/s"] = static_cast<double>(healthBefore - ghost->Health()) / seconds;
 }
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond);
 
