@@ -29,7 +29,10 @@
 #include "engine/tween/Tween.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyManager.h"
+#include "game/episodes/GameConfig.h"
+#include "game/framework/GameManager.h"
 #include "game/input/InputManager.h"
+#include "game/player/Player.h"
 #include "game/player/QuorilGun.h"
 #include "game/player/WeaponSelector.h"
 #include "game/saves/PlayerData.h"
@@ -104,9 +107,10 @@ GameObject* MakeMainCamera(const Vector3& position) {
     return camObject;
 }
 
-// The battle: the camera at eye height with the tool rack and the player under it, a floor, one ghost 3 m ahead
-// and the beam held on it. The ghost cannot be worn down and the weapon never overheats, so every measured frame
-// is a firing frame.
+// The battle: the camera at eye height with the player and the tool rack under it, the game manager that
+// introduces them, a floor, one ghost 3 m ahead and the beam held on it. The ghost cannot be worn down and the
+// weapon never overheats, so every measured frame is a firing frame. (The rack's other tools, the meter and the
+// goggles, are not in this rig; the selector logs that once.)
 void BM_BattleFrame(benchmark::State& state) {
     GameEngine game;
     PlayerData::QuorilGun_Damage(1);
@@ -115,14 +119,20 @@ void BM_BattleFrame(benchmark::State& state) {
     GameObject* camObject = MakeMainCamera(Vector3(0.0f, 1.5f, 0.0f));
     const Template* rackTemplate = Resources::Load<Template>("Templates/Tools/WeaponRack");
     const Template* playerTemplate = Resources::Load<Template>("Templates/Player");
-    if (!rackTemplate || !playerTemplate) {
-        state.SkipWithError("The weapon rack or player template did not load.");
+    GameConfig* config = Resources::Load<GameConfig>("Config/GameConfig");
+    if (!rackTemplate || !playerTemplate || !config) {
+        state.SkipWithError("The weapon rack, the player template or the game's tuning did not load.");
         return;
     }
+    // The game manager lends the player and the tuning to the player and the rack as they wake.
+    auto* gameManager = GameObject::Create("GameManager")->AddComponent<GameManager>();
+    gameManager->gameConfig = config;
+    Player* player = Instantiate(*playerTemplate, &camObject->GetTransform())->GetComponent<Player>();
+    gameManager->player = player;
     GameObject* rack = Instantiate(*rackTemplate, &camObject->GetTransform());
-    Instantiate(*playerTemplate, &camObject->GetTransform());
     WeaponSelector* selector = rack->GetComponentInChildren<WeaponSelector>(true);
     QuorilGun* gun = rack->GetComponentInChildren<QuorilGun>(true);
+    if (player) player->weaponSelector = selector;
     GameObject* floor = GameObject::Create("Floor");
     floor->layer = LayerMask::NameToLayer("FloorPlane");
     floor->GetTransform().SetPosition(Vector3(0.0f, -0.05f, 0.0f));
