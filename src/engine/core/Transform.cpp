@@ -23,12 +23,23 @@ Vector3 SafeDivide(const Vector3& a, const Vector3& b) {
 
 Vector3 Transform::GetPosition() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
 
-void Transform::SetPosition(const Vector3& p) { _localPosition = _parent ? _parent->InverseTransformPoint(p) : p; }
+void Transform::SetPosition(const Vector3& p) {
+    _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
+    Touch();
+}
+
+uint64_t Transform::HierarchyVersion() const {
+    uint64_t version = _version;
+    for (const Transform* t = _parent; t; t = t->_parent)
+        version = std::max(version, t->_version);
+    return version;
+}
 
 Quaternion Transform::GetRotation() const { return _parent ? _parent->GetRotation() * _localRotation : _localRotation; }
 
 void Transform::SetRotation(const Quaternion& q) {
     _localRotation = glm::normalize(_parent ? glm::inverse(_parent->GetRotation()) * q : q);
+    Touch();
 }
 
 Vector3 Transform::GetLossyScale() const { return _parent ? _parent->GetLossyScale() * _localScale : _localScale; }
@@ -78,16 +89,18 @@ void Transform::Translate(const Vector3& delta, Space relativeTo) {
 }
 
 void Transform::Rotate(const Vector3& eulerDegrees, Space relativeTo) {
-    if (relativeTo == Space::Self)
+    if (relativeTo == Space::Self) {
         _localRotation = glm::normalize(_localRotation * Euler(eulerDegrees));
-    else
+        Touch();
+    } else
         SetRotation(Euler(eulerDegrees) * GetRotation());
 }
 
 void Transform::Rotate(const Vector3& axis, float degrees, Space relativeTo) {
-    if (relativeTo == Space::Self)
+    if (relativeTo == Space::Self) {
         _localRotation = glm::normalize(_localRotation * AngleAxis(degrees, axis));
-    else
+        Touch();
+    } else
         SetRotation(AngleAxis(degrees, axis) * GetRotation());
 }
 
@@ -107,6 +120,7 @@ void Transform::LookAt(const Transform& target, const Vector3& worldUp) { LookAt
 
 void Transform::LinkParent(Transform* parent, int siblingIndex) {
     _parent = parent;
+    Touch();
     if (!parent) return;
     auto& siblings = parent->_children;
     if (siblingIndex < 0 || siblingIndex >= static_cast<int>(siblings.size()))
@@ -140,6 +154,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         _localScale = parent ? SafeDivide(worldScale, parent->GetLossyScale()) : worldScale;
+        Touch();
     }
     go.RefreshActive();
 }

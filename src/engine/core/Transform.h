@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale in a parent-child hierarchy. World values are derived from the parents on
 // each read; hierarchies in this game are shallow.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -15,13 +16,29 @@ class Transform : public Component {
     NAURO_TYPE(Transform, Component)
 public:
     Vector3 GetLocalPosition() const { return _localPosition; }
-    void SetLocalPosition(const Vector3& p) { _localPosition = p; }
+    void SetLocalPosition(const Vector3& p) {
+        _localPosition = p;
+        Touch();
+    }
     Quaternion GetLocalRotation() const { return _localRotation; }
-    void SetLocalRotation(const Quaternion& q) { _localRotation = q; }
+    void SetLocalRotation(const Quaternion& q) {
+        _localRotation = q;
+        Touch();
+    }
     Vector3 GetLocalScale() const { return _localScale; }
-    void SetLocalScale(const Vector3& s) { _localScale = s; }
+    void SetLocalScale(const Vector3& s) {
+        _localScale = s;
+        Touch();
+    }
     Vector3 GetLocalEulerAngles() const { return ToEulerAngles(_localRotation); }
-    void SetLocalEulerAngles(const Vector3& degrees) { _localRotation = Euler(degrees); }
+    void SetLocalEulerAngles(const Vector3& degrees) {
+        _localRotation = Euler(degrees);
+        Touch();
+    }
+
+    // Grows whenever this transform or one above it changes (local pose, scale or parent), so a reader can tell
+    // that a world value it keeps is stale without working the value out again.
+    uint64_t HierarchyVersion() const;
 
     Vector3 GetPosition() const;
     void SetPosition(const Vector3& p);
@@ -77,6 +94,10 @@ private:
     friend class Engine;
     void LinkParent(Transform* parent, int siblingIndex = -1);
 
+    // Every change of a local value or of the parent takes a new number from one clock.
+    void Touch() { _version = ++s_versionClock; }
+    static inline uint64_t s_versionClock = 0;
+    uint64_t _version = 0;
     Vector3 _localPosition{0.0f};
     Quaternion _localRotation = QuaternionIdentity;
     Vector3 _localScale{1.0f};

@@ -63,6 +63,9 @@ private:
     const Transform* _parent = nullptr; // seen at the last sync: re-parenting may change the body
     Vector3 _position{0.0f};
     Quaternion _rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // The transform's version and the centre the pose above was worked out from: unchanged, it still holds.
+    uint64_t _poseVersion = ~uint64_t{0};
+    Vector3 _poseCenter{0.0f};
     int _layer = -1;
     bool _trigger = false;
     bool _inBulletWorld = false;

@@ -48,6 +48,7 @@ void PhysicsWorld::Register(Collider& c) {
     c._object->setUserPointer(&c);
     c._object->setUserIndex(detail::kColliderObject);
     c._shapeScale = Vector3(-1.0f); // forces the first build
+    c._poseVersion = ~uint64_t{0};  // and the first pose
     c._layer = ClampLayer(c.GetGameObject().layer);
     c._trigger = c.isTrigger;
     c._parent = c.GetTransform().GetParent();
@@ -120,7 +121,12 @@ void PhysicsWorld::SyncCollider(Collider& c) {
         c._parent = t.GetParent();
         AttachCollider(c);
     }
-    const Vector3 scale = glm::abs(t.GetLossyScale());
+    // Most colliders do not move from one sync to the next; their transform's version tells, without the walk
+    // up the hierarchy that working out world values takes.
+    const uint64_t version = t.HierarchyVersion();
+    const Vector3 center = c.GetLocalCenter();
+    const bool poseHolds = version == c._poseVersion && center == c._poseCenter;
+    const Vector3 scale = poseHolds ? c._shapeScale : glm::abs(t.GetLossyScale());
     const Collider::ShapeKey key = c.GetShapeKey();
     bool rebuilt = false;
     if (key != c._shapeKey || scale != c._shapeScale) {
@@ -138,8 +144,10 @@ void PhysicsWorld::SyncCollider(Collider& c) {
         c._trigger = c.isTrigger;
         if (c._attached) c._attached->_compoundDirty = true;
     }
-    const Vector3 position = t.TransformPoint(c.GetLocalCenter());
-    const Quaternion rotation = t.GetRotation();
+    const Vector3 position = poseHolds ? c._position : t.TransformPoint(center);
+    const Quaternion rotation = poseHolds ? c._rotation : t.GetRotation();
+    c._poseVersion = version;
+    c._poseCenter = center;
     const bool moved = position != c._position || rotation != c._rotation;
     if (moved || rebuilt) {
         c._position = position;
