@@ -1,4 +1,5 @@
 #include <array>
+#include <functional>
 
 #include "PhysicsTestSupport.h"
 #include "engine/core/LayerMask.h"
@@ -146,6 +147,45 @@ TEST_F(QueryTest, QueriesSeeCollidersMovedChangedOrDisabledSinceTheLastStep) {
     EXPECT_FALSE(Physics::Raycast(kForward, hit));
     box->SetActive(true);
     EXPECT_TRUE(Physics::Raycast(kForward, hit));
+}
+
+TEST_F(QueryTest, QueriesSeeChangesAboveTheColliderAndToItsCentre) {
+    GameObject* grand = GameObject::Create("Grand");
+    GameObject* parent = GameObject::Create("Parent");
+    parent->GetTransform().SetParent(&grand->GetTransform(), false);
+    GameObject* box = MakeBox("Box", Vector3(0, 0, 5));
+    box->GetTransform().SetParent(&parent->GetTransform(), true);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(kForward, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        float distance;
+    };
+    const Step steps[] = {
+        {"the parent moves", [&] { parent->GetTransform().SetLocalPosition(Vector3(0, 0, 2)); }, 6.5f},
+        {"the grandparent turns", [&] { grand->GetTransform().SetLocalEulerAngles(Vector3(0, 180, 0)); }, -1.0f},
+        {"the grandparent turns back and grows",
+         [&] {
+             grand->GetTransform().SetLocalEulerAngles(Vector3(0));
+             grand->GetTransform().SetLocalScale(Vector3(2.0f));
+         },
+         13.0f},
+        {"the box leaves its parents", [&] { box->GetTransform().SetParent(nullptr, false); }, 4.5f},
+        {"its centre moves", [&] { box->GetComponent<BoxCollider>()->center = Vector3(0, 0, 2); }, 6.5f},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        StepFrames(1);
+        step.change();
+        Physics::SyncTransforms();
+        const bool any = Physics::Raycast(kForward, hit);
+        ASSERT_EQ(any, step.distance >= 0.0f);
+        if (any) {
+            EXPECT_NEAR(hit.distance, step.distance, 1e-3f);
+        }
+    }
 }
 
 TEST_F(QueryTest, ScaleAndCentreShapeTheCollider) {
