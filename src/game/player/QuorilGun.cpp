@@ -144,6 +144,7 @@ void QuorilGun::Awake() {
     _smoothFollow = GetComponent<ARSmoothFollow>();
     if (_smoothFollow) _quorilGunFollowRefTransform = _smoothFollow->target;
     _enemyDamageCooldownDic.clear();
+    _enemyDamageCooldownDic.reserve(8);
     _arPlanesLayerIndex = LayerMask::GetMask({beamHitScorchMarksLayer});
     _lifeSubs.Add(GameManager::EventSetEnemyCutsceneActive, this, &QuorilGun::HandleEventSetCutsceneActive);
     _lifeSubs.Add(EpisodeManager::EventStartedEpisodePart, this, &QuorilGun::HandleStartedEpisodePartWhileHidden);
@@ -318,13 +319,26 @@ Enemy* QuorilGun::CurrentLassoedEnemy() const { return _currentLassoedEnemy.Get(
 float QuorilGun::DamageCooldownLeft(IDamageable* target) const {
     const auto* obj = dynamic_cast<const engine::Object*>(target);
     if (!obj) return 0.0f;
-    const auto it = _enemyDamageCooldownDic.find(obj->GetInstanceID());
-    return it == _enemyDamageCooldownDic.end() ? 0.0f : it->second;
+    for (const auto& [key, left] : _enemyDamageCooldownDic)
+        if (key == obj->GetInstanceID()) return left;
+    return 0.0f;
+}
+
+float* QuorilGun::FindCooldown(int key) {
+    for (auto& [k, left] : _enemyDamageCooldownDic)
+        if (k == key) return &left;
+    return nullptr;
+}
+
+void QuorilGun::SetCooldown(int key) {
+    if (float* left = FindCooldown(key))
+        *left = damageFrequency;
+    else
+        _enemyDamageCooldownDic.emplace_back(key, damageFrequency);
 }
 
 void QuorilGun::SetCooldown(IDamageable* target) {
-    if (const auto* obj = dynamic_cast<const engine::Object*>(target))
-        _enemyDamageCooldownDic[obj->GetInstanceID()] = damageFrequency;
+    if (const auto* obj = dynamic_cast<const engine::Object*>(target)) SetCooldown(obj->GetInstanceID());
 }
 
 void QuorilGun::ActivateSmoothRotation() {

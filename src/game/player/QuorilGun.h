@@ -3,8 +3,8 @@
 // that damages the damageable thing under the centre once per damage period per target, may make an enemy dodge,
 // heats the weapon up to an overheat that needs a full cool-down, and lassoes a staggered enemy so the trap can
 // take it (QuorilGunLasso.cpp). Its per-frame work is a routine started at each activation.
-#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/Prelude.h"
@@ -211,8 +211,11 @@ private:
     Ref<Enemy> _currentAimedEnemy;
     Ref<Enemy> _currentEnemyBeingDamaged;
     // Keyed by the target's object id, so a destroyed target's entry can never be mistaken for a new one.
-    std::map<int, float> _enemyDamageCooldownDic;
-    std::vector<int> _cooldownKeys; // reused by the cool-down pass
+    // Seconds of damage period left per target, keyed by the target's object id. A flat list: a battle has a
+    // few targets, and a hit must not allocate.
+    std::vector<std::pair<int, float>> _enemyDamageCooldownDic;
+    float* FindCooldown(int key);
+    void SetCooldown(int key);
     bool _screenTouchedDownAfterEnablingGun = false;
     int _arPlanesLayerIndex = 0;
     Ref<engine::Collider> _currentHitCollider;

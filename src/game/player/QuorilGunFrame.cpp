@@ -106,14 +106,9 @@ void QuorilGun::SetCurrentAimDamageable(IDamageable* value) {
 }
 
 void QuorilGun::CoolDownTick(float dt) {
-    _cooldownKeys.clear();
-    for (const auto& [key, value] : _enemyDamageCooldownDic)
-        _cooldownKeys.push_back(key);
-    for (const int key : _cooldownKeys) {
-        float& left = _enemyDamageCooldownDic[key];
+    for (auto& [key, left] : _enemyDamageCooldownDic)
         left -= dt;
-        if (left <= 0.0f) _enemyDamageCooldownDic.erase(key);
-    }
+    std::erase_if(_enemyDamageCooldownDic, [](const std::pair<int, float>& entry) { return entry.second <= 0.0f; });
 }
 
 void QuorilGun::ReadInput(float dt) {
@@ -215,7 +210,7 @@ void QuorilGun::DamageTarget(IDamageable* target) {
             }
         }
     }
-    if (targetObject) _enemyDamageCooldownDic[key] = damageFrequency;
+    if (targetObject) SetCooldown(key);
     const Ref<Enemy> lassoTarget = asEnemy;
     if (lassoTarget && lassoTarget->IsStaggered() && !lassoTarget->PreventLasso() &&
         !_quorilGunLassoRoutine.IsRunning())
