@@ -3,8 +3,9 @@
 // answers it as a person holding the phone would: sweeps the floor for the scan, waits out the story panels,
 // skips videos and voice-overs, steps back for puzzles and battles, and fights: keeps the ghost at the screen
 // centre, fires in bursts that stay clear of an overheat, lets go once the ghost is lassoed, swipes up to throw
-// the trap and walks the held ghost over it. Everything goes through the scripted input source, as touches and
-// camera poses, so the game sees exactly what a phone would give it.
+// the trap and walks the held ghost over it. It plays through the scripted input source, as touches and camera
+// poses, so the game sees what a phone would give it; only a story panel that waits for an answer is closed
+// directly, as its button would.
 #include <string>
 
 #include "engine/core/Event.h"
