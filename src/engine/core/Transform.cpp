@@ -24,7 +24,9 @@ Vector3 SafeDivide(const Vector3& a, const Vector3& b) {
 Vector3 Transform::GetPosition() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
 
 void Transform::SetPosition(const Vector3& p) {
-    _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
+    const Vector3 local = _parent ? _parent->InverseTransformPoint(p) : p;
+    if (local == _localPosition) return; // unchanged: readers keep what they worked out
+    _localPosition = local;
     Touch();
 }
 
@@ -38,7 +40,9 @@ uint64_t Transform::HierarchyVersion() const {
 Quaternion Transform::GetRotation() const { return _parent ? _parent->GetRotation() * _localRotation : _localRotation; }
 
 void Transform::SetRotation(const Quaternion& q) {
-    _localRotation = glm::normalize(_parent ? glm::inverse(_parent->GetRotation()) * q : q);
+    const Quaternion local = glm::normalize(_parent ? glm::inverse(_parent->GetRotation()) * q : q);
+    if (local == _localRotation) return;
+    _localRotation = local;
     Touch();
 }
 

@@ -17,16 +17,19 @@ class Transform : public Component {
 public:
     Vector3 GetLocalPosition() const { return _localPosition; }
     void SetLocalPosition(const Vector3& p) {
+        if (_localPosition == p) return;
         _localPosition = p;
         Touch();
     }
     Quaternion GetLocalRotation() const { return _localRotation; }
     void SetLocalRotation(const Quaternion& q) {
+        if (_localRotation == q) return;
         _localRotation = q;
         Touch();
     }
     Vector3 GetLocalScale() const { return _localScale; }
     void SetLocalScale(const Vector3& s) {
+        if (_localScale == s) return;
         _localScale = s;
         Touch();
     }
