@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIParticle.h"
 #include "game/framework/GameManager.h"
 #include "game/player/utilities/ActivationScripts.h"
 #include "game/player/utilities/Billboards.h"
@@ -425,6 +426,18 @@ TEST_F(Utilities, OneShotHooks) {
              go->SetActive(true);
              EXPECT_FLOAT_EQ(material->GetFloat("_Glow"), 0.75f);
              DestroyImmediate(go);
+         }},
+        {"ForceUIParticlesBillboard makes the UI particle draw billboards at creation, and needs one",
+         [this] {
+             GameObject* go = GameObject::Create("Sparks");
+             go->SetActive(false);
+             auto* particle = go->AddComponent<ui::UIParticle>();
+             particle->renderMode = ui::UIParticleRenderMode::StretchedBillboard;
+             go->AddComponent<ForceUIParticlesBillboard>();
+             go->SetActive(true);
+             EXPECT_EQ(particle->renderMode, ui::UIParticleRenderMode::Billboard);
+             GameObject::Create("Bare")->AddComponent<ForceUIParticlesBillboard>();
+             EXPECT_TRUE(log.Contains(LogType::Error, "ForceUIParticlesBillboard on 'Bare' needs a UIParticle"));
          }},
         {"AssignMainCamToLookConstraint sets source 0 to the camera at weight 0 and turns it on",
          [this] {

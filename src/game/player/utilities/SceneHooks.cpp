@@ -5,6 +5,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UIParticle.h"
 #include "game/enemies/LogText.h"
 #include "game/framework/GameManager.h"
 
@@ -66,6 +67,16 @@ void ForceMaterialPropertyStartup::Awake() {
         return;
     }
     material->SetFloat(propertyName, propertyValue);
+}
+
+void ForceUIParticlesBillboard::Awake() {
+    auto* particle = GetComponent<engine::ui::UIParticle>();
+    if (!particle) {
+        Debug::LogError("ForceUIParticlesBillboard on '" + GetName() +
+                        "' needs a UIParticle on its object; nothing is changed.");
+        return;
+    }
+    particle->renderMode = engine::ui::UIParticleRenderMode::Billboard;
 }
 
 void AssignMainCamToLookConstraint::Awake() {

@@ -57,6 +57,13 @@ protected:
     void Awake() override;
 };
 
+// Makes the UI particle on its object draw its particles as billboards, at creation.
+class ForceUIParticlesBillboard : public engine::Component {
+    NAURO_TYPE(ForceUIParticlesBillboard, engine::Component)
+protected:
+    void Awake() override;
+};
+
 // Points source 0 of the look-at constraint on its object at the main camera (weight 0) and switches it on.
 class AssignMainCamToLookConstraint : public engine::Component {
     NAURO_TYPE(AssignMainCamToLookConstraint, engine::Component)
