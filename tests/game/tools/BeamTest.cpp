@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/effects/Shaker.h"
 #include "game/enemies/Enemy.h"
 #include "game/saves/PlayerData.h"
 #include "game/tools/ToolsTest.h"
@@ -120,6 +121,25 @@ TEST_F(Beam, Table) {
         Hold(row.holdFrames);
         row.check(*this, target, recorder);
     }
+}
+
+TEST_F(Beam, TheModelShakesWithTheHeatWhileFiringAndRestsAfter) {
+    BuildRig();
+    auto* shaker = dynamic_cast<Shaker*>(gun->weaponShaker.Get());
+    ASSERT_NE(shaker, nullptr) << "the rack's weapon model carries the shaker";
+    const engine::Vector3 rest = shaker->GetTransform().GetLocalPosition();
+    EquipGun();
+    engine::Input::Scripted().Tap(engine::Vector2(540, 960), 150);
+    StepFrames(1);
+    InputManager::EventPress.Raise(PressData(0, engine::Vector2(540, 960)));
+    StepFrames(120);
+    EXPECT_TRUE(gun->IsShooting());
+    EXPECT_NEAR(shaker->intensity, gun->Heat(), 0.01f); // set before this frame's heating
+    EXPECT_NE(shaker->CurrentPositionOffset(), engine::Vector3(0.0f));
+    StepFrames(60); // released
+    EXPECT_EQ(shaker->intensity, 0.0f);
+    EXPECT_EQ(shaker->CurrentPositionOffset(), engine::Vector3(0.0f));
+    EXPECT_EQ(shaker->GetTransform().GetLocalPosition(), rest);
 }
 
 TEST_F(Beam, EventsInOrderAcrossShowFireOverheatAndHide) {
