@@ -22,7 +22,6 @@
 namespace app {
 namespace {
 
-using engine::Quaternion;
 using engine::Vector2;
 using engine::Vector3;
 using PartType = EpisodePart::PartType;
@@ -30,6 +29,12 @@ using PartType = EpisodePart::PartType;
 engine::ScriptedInput& Script() { return engine::Input::Scripted(); }
 
 Vector2 ScreenCentre() { return Vector2(engine::Screen::width * 0.5f, engine::Screen::height * 0.5f); }
+
+// `v` along the floor, as a unit direction; `fallback` when it points straight up or down.
+Vector3 FlatDirection(Vector3 v, const Vector3& fallback) {
+    v.y = 0.0f;
+    return glm::length(v) > 1e-3f ? engine::Normalized(v) : fallback;
+}
 
 // Where the beam has to point: the ghost's hittable body.
 Vector3 BodyOf(const Enemy& enemy) {
@@ -133,11 +138,10 @@ void Autopilot::Menu() {
 
 void Autopilot::StepBack() {
     if (!_fresh) return;
-    Vector3 forward = _look * Vector3(0.0f, 0.0f, 1.0f);
-    forward.y = 0.0f;
-    if (glm::length(forward) < 1e-3f) forward = _look * Vector3(0.0f, 1.0f, 0.0f); // looking straight down
-    forward.y = 0.0f;
-    Walk(_eye - engine::Normalized(forward) * 2.0f, kFramesToStepBack);
+    // Looking straight down, the top of the screen points ahead.
+    const Vector3 ahead = FlatDirection(_look * Vector3(0.0f, 0.0f, 1.0f),
+                                        FlatDirection(_look * Vector3(0.0f, 1.0f, 0.0f), Vector3(0.0f, 0.0f, 1.0f)));
+    Walk(_eye - ahead * 2.0f, kFramesToStepBack);
 }
 
 void Autopilot::Walk(const Vector3& to, int frames) {
@@ -172,11 +176,10 @@ void Autopilot::Fight() {
         case Battle::Approach: {
             if (_battleFrames == 1) {
                 // Stand back from where the ghost will appear and face it.
-                const Vector3 ahead = _center - _eye;
-                Vector3 flat(ahead.x, 0.0f, ahead.z);
-                flat = glm::length(flat) > 1e-3f ? engine::Normalized(flat) : Vector3(0.0f, 0.0f, 1.0f);
-                _look = engine::LookRotation(_center + Vector3(0.0f, 1.2f, 0.0f) - (_center - flat * kFightDistance));
-                Walk(Vector3(_center.x, _eye.y, _center.z) - flat * kFightDistance, kFramesToStepBack);
+                const Vector3 ahead = FlatDirection(_center - _eye, Vector3(0.0f, 0.0f, 1.0f));
+                const Vector3 standAt = Vector3(_center.x, _eye.y, _center.z) - ahead * kFightDistance;
+                _look = engine::LookRotation(_center + Vector3(0.0f, 1.2f, 0.0f) - standAt);
+                Walk(standAt, kFramesToStepBack);
             }
             if (ghost && Script().IsIdle()) next(Battle::Fight);
             break;
@@ -243,9 +246,7 @@ void Autopilot::Fight() {
             const Vector3 goal = sensor ? sensor->GetTransform().GetPosition() : trap->GetTransform().GetPosition();
             Vector3 gap = goal - weakPoint->GetPosition();
             gap.y = 0.0f;
-            Vector3 step = gap * kSteerGain;
-            if (glm::length(step) > kMaxStepPerFrame) step = engine::Normalized(step) * kMaxStepPerFrame;
-            _eye += step;
+            _eye += engine::ClampMagnitude(gap * kSteerGain, kMaxStepPerFrame);
             Script().SetCameraPose(_eye, _look);
             break;
         }

@@ -29,18 +29,22 @@ EpisodeReport::EpisodeReport(std::FILE* out) : _out(out) {
         ++_course.partsStarted;
         const EpisodeManager* flow = EpisodeManager::Instance.Get();
         const int count = flow && flow->episode ? static_cast<int>(flow->episode->EpisodeParts.size()) : 0;
-        Print("Part " + std::to_string(index + 1) + "/" + std::to_string(count) + ": " +
-              EpisodePart::PartTypeName(kind));
+        if (_out)
+            Print("Part " + std::to_string(index + 1) + "/" + std::to_string(count) + ": " +
+                  EpisodePart::PartTypeName(kind));
     });
     _subs.Add(Enemy::EventEnemyDamaged, [this](Enemy* enemy, int, int damage) {
         ++_course.hits;
         _course.damageDealt += damage;
         // The hit is announced before the health drops.
         const int left = enemy ? std::max(0, enemy->Health() - damage) : 0;
-        Print("  beam hit " + NameOf(enemy) + ": " + std::to_string(damage) + " damage, health " +
-              std::to_string(left) + "/" + std::to_string(enemy ? enemy->InitHealth() : 0));
+        if (_out)
+            Print("  beam hit " + NameOf(enemy) + ": " + std::to_string(damage) + " damage, health " +
+                  std::to_string(left) + "/" + std::to_string(enemy ? enemy->InitHealth() : 0));
     });
-    _subs.Add(Enemy::EventEnemyStaggered, [this](Enemy* enemy, int) { Print("  " + NameOf(enemy) + " staggered"); });
+    _subs.Add(Enemy::EventEnemyStaggered, [this](Enemy* enemy, int) {
+        if (_out) Print("  " + NameOf(enemy) + " staggered");
+    });
     _subs.Add(QuorilGun::EventWeaponOverheated, [this] {
         ++_course.overheats;
         Print("  beam overheated");
@@ -50,16 +54,17 @@ EpisodeReport::EpisodeReport(std::FILE* out) : _out(out) {
         Print(on ? "  ghost lassoed" : "  lasso released");
     });
     _subs.Add(Trap::EventTrapPlaced, [this] { Print("  trap placed"); });
-    _subs.Add(Trap::EventGhostBeingTrapped,
-              [this](Enemy* enemy) { Print("  " + NameOf(enemy) + " held over the trap"); });
+    _subs.Add(Trap::EventGhostBeingTrapped, [this](Enemy* enemy) {
+        if (_out) Print("  " + NameOf(enemy) + " held over the trap");
+    });
     _subs.Add(Trap::EventGhostTrapped, [this](Enemy* enemy) {
         ++_course.captures;
-        Print("  " + NameOf(enemy) + " captured");
+        if (_out) Print("  " + NameOf(enemy) + " captured");
     });
     _subs.Add(Trap::EventTrapReturned, [this] { Print("  trap back in hand"); });
     _subs.Add(Player::EventPlayerDamaged, [this](int damage, bool) {
         ++_course.playerHits;
-        Print("  player hit: " + std::to_string(damage));
+        if (_out) Print("  player hit: " + std::to_string(damage));
     });
     _subs.Add(EnemyManager::EventAllEnemiesKilled, [this] {
         // The episode's pooling at load also empties the enemy list once; only a battle can be won.
@@ -71,11 +76,11 @@ EpisodeReport::EpisodeReport(std::FILE* out) : _out(out) {
 
 EpisodeReport::~EpisodeReport() { _subs.Clear(); }
 
-void EpisodeReport::Print(const std::string& line) const {
+void EpisodeReport::Print(std::string_view line) const {
     if (!_out) return;
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "[%7.2f s] ", engine::Time::timeAsDouble);
-    std::fprintf(_out, "%s%s\n", stamp, line.c_str());
+    std::fprintf(_out, "%s%.*s\n", stamp, static_cast<int>(line.size()), line.data());
 }
 
 } // namespace app

@@ -3,6 +3,7 @@
 // beam, overheats, lassoes, the trap and the capture), and keeps the totals for the summary.
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Event.h"
 #include "game/episodes/EpisodePart.h"
@@ -30,7 +31,8 @@ public:
     const EpisodeCourse& Course() const { return _course; }
 
 private:
-    void Print(const std::string& line) const;
+    // Lines built from numbers and names are only built when there is somewhere to print them.
+    void Print(std::string_view line) const;
 
     std::FILE* _out;
     EpisodeCourse _course;

@@ -67,7 +67,6 @@ void SimulatedWorld::BuildSurfaces() {
         if (const int tail = s.cellsU % 64; tail != 0)
             for (int iv = 0; iv < s.cellsV; ++iv)
                 s.unseen[static_cast<size_t>(iv * s.wordsPerRow + s.wordsPerRow - 1)] = (uint64_t{1} << tail) - 1;
-        s.seenInRow.assign(static_cast<size_t>(s.cellsV), 0);
         _surfaces.push_back(std::move(s));
     };
     auto addRect = [&](const SimulatedSurface& r) {
@@ -246,7 +245,9 @@ void SimulatedWorld::Observe(Surface& s, const CameraView& view) {
     const float cellV = 2.0f * s.halfV / static_cast<float>(s.cellsV);
     const Vector3 stepU = s.u * cellU;
     for (int iv = 0; iv < s.cellsV; ++iv) {
-        if (s.seenInRow[static_cast<size_t>(iv)] == s.cellsU) continue;
+        const auto rowBegin = s.unseen.begin() + static_cast<std::ptrdiff_t>(iv) * s.wordsPerRow;
+        if (std::all_of(rowBegin, rowBegin + s.wordsPerRow, [](uint64_t word) { return word == 0; }))
+            continue; // a row all seen is not looked at again
         // Along a row every frustum test is linear in the cell index, so the cells that can be in view form one
         // run; only that run (widened by a cell against rounding) gets the exact per-cell test below.
         const Vector3 d0 = s.center + s.u * (-s.halfU + 0.5f * cellU) +
@@ -299,7 +300,6 @@ void SimulatedWorld::Observe(Surface& s, const CameraView& view) {
                 if (std::abs(glm::dot(d, right)) > depth * tanH || std::abs(glm::dot(d, up)) > depth * tanV) continue;
                 word &= ~(uint64_t{1} << bit);
                 ++s.seenCount;
-                ++s.seenInRow[static_cast<size_t>(iv)];
                 if (s.maxU < s.minU) {
                     s.minU = s.maxU = iu;
                     s.minV = s.maxV = iv;

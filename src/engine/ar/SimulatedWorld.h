@@ -103,7 +103,6 @@ private:
         // One bit a cell not yet seen, rows of `wordsPerRow` words, so a look skips what it has seen at once.
         std::vector<uint64_t> unseen;
         int wordsPerRow = 0;
-        std::vector<int> seenInRow; // a row all seen is not looked at again
         int seenCount = 0;
         // The view last looked through: the same view again can show nothing new.
         CameraView lastView;

@@ -324,17 +324,13 @@ float QuorilGun::DamageCooldownLeft(IDamageable* target) const {
     return 0.0f;
 }
 
-float* QuorilGun::FindCooldown(int key) {
-    for (auto& [k, left] : _enemyDamageCooldownDic)
-        if (k == key) return &left;
-    return nullptr;
-}
-
 void QuorilGun::SetCooldown(int key) {
-    if (float* left = FindCooldown(key))
-        *left = damageFrequency;
-    else
-        _enemyDamageCooldownDic.emplace_back(key, damageFrequency);
+    for (auto& [k, left] : _enemyDamageCooldownDic)
+        if (k == key) {
+            left = damageFrequency;
+            return;
+        }
+    _enemyDamageCooldownDic.emplace_back(key, damageFrequency);
 }
 
 void QuorilGun::SetCooldown(IDamageable* target) {

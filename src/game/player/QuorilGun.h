@@ -214,7 +214,6 @@ private:
     // Seconds of damage period left per target, keyed by the target's object id. A flat list: a battle has a
     // few targets, and a hit must not allocate.
     std::vector<std::pair<int, float>> _enemyDamageCooldownDic;
-    float* FindCooldown(int key);
     void SetCooldown(int key);
     bool _screenTouchedDownAfterEnablingGun = false;
     int _arPlanesLayerIndex = 0;
