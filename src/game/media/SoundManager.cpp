@@ -278,6 +278,9 @@ Routine SoundManager::FadeRoutine(SoundClipPtr sound, bool isFadeOut, float time
     if (callback) callback();
 }
 
+void SoundManager::Mute() { engine::AudioListener::SetVolume(0.0f); }
+void SoundManager::Unmute() { engine::AudioListener::SetVolume(1.0f); }
+
 void AudioTestScript::Describe(TypeBuilder<AudioTestScript>& t) {
     t.Method("Stop", &AudioTestScript::Stop).Method("Pause", &AudioTestScript::Pause).Method("Resume", &AudioTestScript::Resume);
 }
