@@ -26,9 +26,15 @@ void Slime2DScreenEffect::Awake() {
     slimeEffectManager = engine::FindObjectOfType<SlimeEffectManager>();
 }
 
+SlimeEffectManager* Slime2DScreenEffect::Manager() {
+    // The two halves find each other when created, in either order.
+    if (!slimeEffectManager) slimeEffectManager = engine::FindObjectOfType<SlimeEffectManager>();
+    return slimeEffectManager.Get();
+}
+
 void Slime2DScreenEffect::Update() {
     engine::ui::Image* front = slimeImageFront.Get();
-    SlimeEffectManager* manager = slimeEffectManager.Get();
+    SlimeEffectManager* manager = Manager();
     if (front && manager && front->GetGameObject().IsActiveInHierarchy() && front->material)
         front->material->SetTexture("_Mask", manager->MaskTexture());
 }
@@ -95,7 +101,8 @@ void Slime2DScreenEffect::FadeInLevel(int level, engine::Material* material) {
         return;
     }
     frontTweener.Kill();
-    frontTweener = FadeAlpha(*front, tweenDurationFrameAnimation).OnComplete([this] { frontTweener = engine::Tween(); });
+    frontTweener =
+        FadeAlpha(*front, tweenDurationFrameAnimation).OnComplete([this] { frontTweener = engine::Tween(); });
 
     // The running back animation writes into the material that may be replaced next.
     backTweener.Kill();
@@ -126,7 +133,7 @@ void Slime2DScreenEffect::HandleBackAnimated() {
     std::swap(_frontOwned, _backOwned);
     if (engine::ui::Image* oldFront = slimeImageBack.Get()) oldFront->GetGameObject().SetActive(false);
     engine::ui::Image* front = slimeImageFront.Get();
-    SlimeEffectManager* manager = slimeEffectManager.Get();
+    SlimeEffectManager* manager = Manager();
     if (!front) return;
     if (manager) {
         const engine::Rect r = manager->GetScreenCoordinates(front->GetRectTransform());
@@ -140,11 +147,10 @@ void Slime2DScreenEffect::HandleBackAnimated() {
     engine::Material* m = front->material;
     _gravityTweener.Kill();
     _gravityMaterial = m;
-    _gravityTweener = engine::Tween::Float(this, targetValueGravity.x, targetValueGravity.y, tweenDurationGravity,
-                                           [m](float v) {
-                                               if (m) m->SetFloat("_gravity", v);
-                                           })
-                          .SetDelay(GravityEffectDelay);
+    _gravityTweener =
+        engine::Tween::Float(this, targetValueGravity.x, targetValueGravity.y, tweenDurationGravity, [m](float v) {
+            if (m) m->SetFloat("_gravity", v);
+        }).SetDelay(GravityEffectDelay);
 }
 
 void Slime2DScreenEffect::ClearEffect() {
@@ -152,16 +158,16 @@ void Slime2DScreenEffect::ClearEffect() {
     if (engine::ui::Image* front = slimeImageFront.Get()) {
         frontTweener.Kill();
         frontTweener = FadeAlpha(*front, tweenDurationFade).OnComplete([this] {
-                               frontTweener = engine::Tween();
-                               ClearSlimeDirtMap();
-                           });
+            frontTweener = engine::Tween();
+            ClearSlimeDirtMap();
+        });
     }
     if (EventSlimeActivated.HasListeners()) EventSlimeActivated.Raise(false);
 }
 
 void Slime2DScreenEffect::ClearSlimeDirtMap() {
     engine::ui::Image* front = slimeImageFront.Get();
-    SlimeEffectManager* manager = slimeEffectManager.Get();
+    SlimeEffectManager* manager = Manager();
     if (front && manager) manager->UpdateDirtMap(manager->GetScreenCoordinates(front->GetRectTransform()), false);
     _activeSlime = false;
     Debug::Log("slimeScreenEffect.ActiveSlime = False!");
@@ -177,7 +183,7 @@ void Slime2DScreenEffect::ClearEffectImmediately() {
     _gravityTweener.Kill();
     if (engine::ui::Image* front = slimeImageFront.Get()) front->SetAlpha(0.0f);
     if (engine::ui::Image* back = slimeImageBack.Get()) back->SetAlpha(0.0f);
-    if (SlimeEffectManager* manager = slimeEffectManager.Get()) manager->ClearWholeGrid();
+    if (SlimeEffectManager* manager = Manager()) manager->ClearWholeGrid();
     _activeSlime = false;
     if (EventSlimeActivated.HasListeners()) EventSlimeActivated.Raise(false);
 }

@@ -66,6 +66,7 @@ protected:
 private:
     void FadeInLevel(int level, engine::Material* material);
     void HandleBackAnimated();
+    SlimeEffectManager* Manager();
     engine::Tween FadeAlpha(engine::ui::Image& image, float duration);
     void ClearSlimeDirtMap();
     // The image's own copy of `source`, replacing an earlier copy of that image.

@@ -19,8 +19,7 @@ public:
     explicit MaskDrawing(engine::RenderTexture* target) : _previous(engine::RenderTexture::GetActive()) {
         engine::RenderTexture::SetActive(target);
         engine::GL::PushMatrix();
-        engine::GL::LoadPixelMatrix(0.0f, static_cast<float>(Screen::width), static_cast<float>(Screen::height),
-                                    0.0f);
+        engine::GL::LoadPixelMatrix(0.0f, static_cast<float>(Screen::width), static_cast<float>(Screen::height), 0.0f);
     }
     ~MaskDrawing() {
         engine::GL::PopMatrix();
@@ -62,8 +61,8 @@ void SlimeEffectManager::Awake() {
 
 void SlimeEffectManager::Start() {
     const float width = static_cast<float>(Screen::width), height = static_cast<float>(Screen::height);
-    maskTexture = std::make_unique<engine::RenderTexture>(Screen::width, Screen::height, 0,
-                                                          engine::RenderTextureFormat::ARGB32);
+    maskTexture =
+        std::make_unique<engine::RenderTexture>(Screen::width, Screen::height, 0, engine::RenderTextureFormat::ARGB32);
     maskTexture->Create();
     if (dirtMapWidth < 1) {
         Debug::LogError("[SlimeEffectManager] dirtMapWidth must be at least 1, found " + std::to_string(dirtMapWidth) +
@@ -75,8 +74,8 @@ void SlimeEffectManager::Start() {
     dirtMap.assign(static_cast<size_t>(dirtMapWidth) * static_cast<size_t>(dirtMapHeight), false);
     _dirtyCells = 0;
     if (engine::ui::RawImage* image = dirtMapVisualizationImage.Get()) {
-        dirtMapTexture = std::make_unique<engine::Texture2D>(dirtMapWidth, dirtMapHeight,
-                                                             engine::TextureFormat::RGBA32, false);
+        dirtMapTexture =
+            std::make_unique<engine::Texture2D>(dirtMapWidth, dirtMapHeight, engine::TextureFormat::RGBA32, false);
         dirtMapTexture->filterMode = engine::FilterMode::Point;
         image->texture = dirtMapTexture.get();
     }
@@ -127,8 +126,7 @@ bool SlimeEffectManager::IsDirty(int column, int row) const {
 }
 
 float SlimeEffectManager::DirtPercentage() const {
-    return dirtMap.empty() ? 0.0f
-                           : static_cast<float>(_dirtyCells) / static_cast<float>(dirtMap.size()) * 100.0f;
+    return dirtMap.empty() ? 0.0f : static_cast<float>(_dirtyCells) / static_cast<float>(dirtMap.size()) * 100.0f;
 }
 
 void SlimeEffectManager::SetCell(int column, int row, bool dirty) {
@@ -146,11 +144,11 @@ void SlimeEffectManager::UpdateDirtMap(const engine::Rect& area, bool dirty) {
     // End indices are exclusive, so a cell partly covered at the right or top is left as it was; but an area that
     // reaches the screen's edge covers the last (possibly partial) cell, which could otherwise never change.
     const int firstColumn = static_cast<int>(std::floor(xMin / dirtMapCellSize));
-    const int endColumn = xMax >= width ? dirtMapWidth
-                                        : std::min(dirtMapWidth, static_cast<int>(std::floor(xMax / dirtMapCellSize)));
+    const int endColumn =
+        xMax >= width ? dirtMapWidth : std::min(dirtMapWidth, static_cast<int>(std::floor(xMax / dirtMapCellSize)));
     const int firstRow = static_cast<int>(std::floor(yMin / dirtMapCellSize));
-    const int endRow = yMax >= height ? dirtMapHeight
-                                      : std::min(dirtMapHeight, static_cast<int>(std::floor(yMax / dirtMapCellSize)));
+    const int endRow =
+        yMax >= height ? dirtMapHeight : std::min(dirtMapHeight, static_cast<int>(std::floor(yMax / dirtMapCellSize)));
     for (int row = firstRow; row < endRow; ++row)
         for (int column = firstColumn; column < endColumn; ++column)
             SetCell(column, row, dirty);
@@ -206,8 +204,10 @@ void SlimeEffectManager::UpdateDirtPercentage() {
 
 engine::Rect SlimeEffectManager::GetScreenCoordinates(const engine::ui::RectTransform& rect) const {
     const auto corners = rect.GetWorldCorners();
-    const engine::Vector2 bottomLeft = engine::ui::RectTransformUtility::WorldToScreenPoint(slimeCamera.Get(), corners[0]);
-    const engine::Vector2 topRight = engine::ui::RectTransformUtility::WorldToScreenPoint(slimeCamera.Get(), corners[2]);
+    const engine::Vector2 bottomLeft =
+        engine::ui::RectTransformUtility::WorldToScreenPoint(slimeCamera.Get(), corners[0]);
+    const engine::Vector2 topRight =
+        engine::ui::RectTransformUtility::WorldToScreenPoint(slimeCamera.Get(), corners[2]);
     return engine::Rect(bottomLeft.x, bottomLeft.y, topRight.x - bottomLeft.x, topRight.y - bottomLeft.y);
 }
 

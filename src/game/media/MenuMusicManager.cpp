@@ -9,9 +9,7 @@ void MenuMusicManager::Describe(TypeBuilder<MenuMusicManager>& t) {
         .Field("fadeTime", &MenuMusicManager::fadeTime);
 }
 
-void MenuMusicManager::OnEnable() {
-    _subs.Add(Menus::MenuManager::OnMenuChanged, this, &MenuMusicManager::PlaySound);
-}
+void MenuMusicManager::OnEnable() { _subs.Add(Menus::MenuManager::OnMenuChanged, this, &MenuMusicManager::PlaySound); }
 
 void MenuMusicManager::OnDisable() { _subs.Clear(); }
 

@@ -140,8 +140,7 @@ void SoundManager::Play(const SoundClipPtr& sound, ESOUND_TYPE type, bool is2d) 
             return;
         }
         case ESOUND_TYPE::FX:
-            if (!FXMuted() && _oneShotSource)
-                _oneShotSource->PlayOneShot(LoadClip(*sound), sound->DefaultVolume());
+            if (!FXMuted() && _oneShotSource) _oneShotSource->PlayOneShot(LoadClip(*sound), sound->DefaultVolume());
             return;
         default:
             return;
@@ -282,7 +281,9 @@ void SoundManager::Mute() { engine::AudioListener::SetVolume(0.0f); }
 void SoundManager::Unmute() { engine::AudioListener::SetVolume(1.0f); }
 
 void AudioTestScript::Describe(TypeBuilder<AudioTestScript>& t) {
-    t.Method("Stop", &AudioTestScript::Stop).Method("Pause", &AudioTestScript::Pause).Method("Resume", &AudioTestScript::Resume);
+    t.Method("Stop", &AudioTestScript::Stop)
+        .Method("Pause", &AudioTestScript::Pause)
+        .Method("Resume", &AudioTestScript::Resume);
 }
 
 void AudioTestScript::Awake() { audioCaller = GetComponent<AudioCaller>(); }

@@ -12,7 +12,10 @@
 #include "game/effects/SlimeEffectManager.h"
 #include "game/enemies/Enemy.h"
 #include "game/episodes/EpisodeManager.h"
+#include "game/media/MusicManager.h"
 #include "game/player/Player.h"
+#include "game/player/WeaponSelector.h"
+#include "game/saves/PlayerData.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -64,11 +67,8 @@ protected:
         effect->slimeImageFront = MakeImage("Front", *canvas);
         effect->slimeImageBack = MakeImage("Back", *canvas);
         // Level 1 bottom left, level 2 top right, level 3 bottom right, level 4 the whole screen.
-        effect->slimeAnchors = {{{0, 0}, {1, 1}},
-                                {{0, 0}, {0.5f, 0.5f}},
-                                {{0.5f, 0.5f}, {1, 1}},
-                                {{0.5f, 0}, {1, 0.5f}},
-                                {{0, 0}, {1, 1}}};
+        effect->slimeAnchors = {
+            {{0, 0}, {1, 1}}, {{0, 0}, {0.5f, 0.5f}}, {{0.5f, 0.5f}, {1, 1}}, {{0.5f, 0}, {1, 0.5f}}, {{0, 0}, {1, 1}}};
         manager = host->AddComponent<SlimeEffectManager>();
         manager->slimeDirtTexture = dirt.get();
         manager->slimeCleanTexture = clean.get();
@@ -299,6 +299,71 @@ TEST_F(SlimeTest, AMissingThresholdIsReportedOnceAndTheNearestStandsIn) {
     EXPECT_EQ(log.Count(engine::LogType::Error), 1);
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "No clean percentage threshold for slime level 2"));
     EXPECT_TRUE(effect->ActiveSlime());
+}
+
+} // namespace
+
+namespace {
+
+// The slime as the game scene places it: two hits slime the player, the tools and the music follow, and a
+// finger drawn over the splash clears it again.
+class SlimeSceneTest : public nauro::test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        UseGameContent();
+        _subscription = Slime2DScreenEffect::EventSlimeActivated.Add([this](bool on) { announced.push_back(on); });
+    }
+    void TearDown() override {
+        Slime2DScreenEffect::EventSlimeActivated.Remove(_subscription);
+        EngineTest::TearDown();
+    }
+    std::vector<bool> announced;
+
+private:
+    engine::EventToken _subscription{};
+};
+
+TEST_F(SlimeSceneTest, TwoHitsSlimeTheGameSceneAndAWipeClearsIt) {
+    PlayerData::CurrentEpisodeFile("Episode Dummy Test");
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Main"));
+    StepSeconds(1.0f);
+    auto* effect = engine::FindObjectOfType<Slime2DScreenEffect>();
+    auto* manager = engine::FindObjectOfType<SlimeEffectManager>();
+    ASSERT_NE(effect, nullptr);
+    ASSERT_NE(manager, nullptr);
+    EXPECT_FALSE(log.Contains(engine::LogType::Error, "Slime")) << "the slime's content loads cleanly";
+    EXPECT_FALSE(log.Contains(engine::LogType::Warning, "There is no key assigned to music part type"));
+
+    Player::EventPlayerDamaged.Raise(1, false);
+    StepSeconds(0.5f);
+    EXPECT_TRUE(announced.empty()) << "the first splash stays under its level's threshold";
+    Player::EventPlayerDamaged.Raise(1, false);
+    StepSeconds(0.5f);
+    ASSERT_EQ(announced, std::vector<bool>{true});
+    ASSERT_NE(WeaponSelector::Instance, nullptr);
+    EXPECT_TRUE(WeaponSelector::Instance->SlimeActive());
+    StepSeconds(1.0f);
+    const auto* music = engine::FindObjectOfType<MusicManager>();
+    ASSERT_NE(music, nullptr);
+    ASSERT_NE(music->Source()->GetClip(), nullptr);
+    EXPECT_EQ(music->Source()->GetClip()->name, "DummySlimed");
+
+    // Sweep the splash that shows, row by row, as a player would.
+    const engine::Rect r = manager->GetScreenCoordinates(effect->slimeImageFront->GetRectTransform());
+    std::vector<Vector2> sweep;
+    for (float y = r.y + 20.0f; y < r.yMax(); y += 100.0f) {
+        const bool leftToRight = sweep.size() % 4 == 0;
+        sweep.push_back({leftToRight ? r.x + 10.0f : r.xMax() - 10.0f, y});
+        sweep.push_back({leftToRight ? r.xMax() - 10.0f : r.x + 10.0f, y});
+    }
+    Script().Stroke(sweep, 8);
+    while (Script().PendingFrames() > 0)
+        StepFrames(1);
+    EXPECT_EQ(announced, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(WeaponSelector::Instance->SlimeActive());
+    StepSeconds(2.0f);
+    EXPECT_FALSE(effect->ActiveSlime());
 }
 
 } // namespace

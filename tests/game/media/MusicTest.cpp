@@ -71,7 +71,7 @@ TEST_F(MusicTest, EachPartKindPlaysItsClipAndAKindWithoutMusicFadesToSilence) {
     };
     const Row rows[] = {
         {Kind::Battle, battle, false}, {Kind::Puzzle, puzzle, false}, {Kind::Scanning, nullptr, true},
-        {Kind::Video, puzzle, false},  {Kind::Audio, nullptr, true},   {Kind::Battle, battle, false},
+        {Kind::Video, puzzle, false},  {Kind::Audio, nullptr, true},  {Kind::Battle, battle, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(static_cast<int>(row.kind));
