@@ -135,8 +135,7 @@ TEST_F(AnalyticsEventsTest, QuittingSendsTheExitEventToo) {
 TEST_F(AnalyticsEventsTest, ASecondCopyStaysSilent) {
     AnalyticsEvents& first = MakeCatalogue();
     MakeCatalogue();
-    StepFrames(1);
-    EpisodeManager::OnBattleWon.Raise(1);
+    EpisodeManager::OnBattleWon.Raise(1); // before the copy has gone at the end of the frame
     engine->GetActiveScene().name = "Menu";
     Application::SetPaused(true);
     Settle();
