@@ -245,12 +245,26 @@ TEST_F(DebugOptionsTest, EpisodeJumpsStoreTheEpisodeAndReloadTheScene) {
     const std::pair<const char*, const char*> jumps[] = {
         {"SetEpisode0TestFight", "Episode 0 (Battle Testing)"},
         {"SetEpisode0TestShooterFight", "Episode 0 (Battle Testing - Agressive)"},
+        {"SetEpisode1Full", "Episode 1"},
+        {"SetEpisode2Full", "Episode 2"},
+        {"SetEpisode3Full", "Episode 3"},
+        {"SetEpisode4Full", "Episode 4"},
+        {"SetEpisode5Full", "Episode 5"},
+        {"SetEpisode6Full", "Episode 6"},
         {"SetEpisode7Full", "Episode 7"},
+        {"SetEpisode1Fight", "Episode Monster Radio"},
+        {"SetEpisode2Fight", "Episode Monster Gulpor"},
+        {"SetEpisode4Fight", "Episode Monster Sentinel"},
         {"SetEpisode5Fight", "Episode Monster Mini-Glorbs"},
-        {"SetEpisodeZenerCardsPuzzle", "Episode Puzzle Zener Cards"}};
+        {"SetEpisode6Fight", "Episode Monster Miner"},
+        {"SetEpisode7Fight", "Episode Monster Gnarlhound"},
+        {"SetEpisodeChessPuzzle", "Episode Puzzle Chess"},
+        {"SetEpisodeZenerCardsPuzzle", "Episode Puzzle Zener Cards"},
+        {"SetEpisodeStatuePuzzle", "Episode Puzzle Statue"},
+    };
     for (const auto& [action, episode] : jumps) {
-        EXPECT_EQ(DebugConsole::Apply(action), "");
-        EXPECT_EQ(PlayerData::CurrentEpisodeFile(), episode);
+        EXPECT_EQ(DebugConsole::Apply(action), "") << action;
+        EXPECT_EQ(PlayerData::CurrentEpisodeFile(), episode) << action;
     }
 }
 
