@@ -26,6 +26,8 @@ public:
     bool IsInitialized() const override { return true; }
     // The player's country as the geolocation service names it; empty until known.
     const std::string& Country() const { return _country; }
+    // Whether a country lookup is under way.
+    bool LookingUp() const { return _lookup.IsRunning(); }
     // Sends eventTag with the parameters and "event_counter"; starts the country lookup while the country
     // is unknown.
     virtual void RegisterEvent(const std::string& eventTag, Parameters dictionary = {});

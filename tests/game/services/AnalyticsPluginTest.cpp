@@ -37,8 +37,7 @@ TEST_F(AnalyticsPluginTest, EventsAreNumberedAndOneLookupSendsOneSessionInfo) {
     AnalyticsPlugin& plugin = MakeRegistered();
     plugin.RegisterEvent("first", {{"level", std::string("two")}});
     plugin.RegisterEvent("second");
-    ASSERT_TRUE(StepUntil([&] { return Custom().size() == 3; }));
-    StepFrames(3);
+    ASSERT_TRUE(StepUntil([&] { return Custom().size() == 3 && !plugin.LookingUp(); }));
     const auto events = Custom();
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0].name, "first");
@@ -72,8 +71,7 @@ TEST_F(AnalyticsPluginTest, FailedLookupsLeaveTheCountryEmptyAndTheNextEventTrie
         reply = c.reply;
         plugin.RegisterEvent("tick");
         ++expectedHits;
-        ASSERT_TRUE(StepUntil([&] { return hits.load() == expectedHits; })) << c.what;
-        StepFrames(5);
+        ASSERT_TRUE(StepUntil([&] { return hits.load() == expectedHits && !plugin.LookingUp(); })) << c.what;
         EXPECT_EQ(plugin.Country(), "") << c.what;
     }
     for (const auto& e : Custom())
