@@ -59,7 +59,8 @@ protected:
     static std::string Shown(Debug_Main& p) {
         std::string shown;
         for (auto& [name, field] : Labels(p))
-            if (name != "puzzleWinTrigger" && (*field)->GetGameObject().IsActiveSelf()) shown += (shown.empty() ? "" : " ") + name;
+            if (name != "puzzleWinTrigger" && (*field)->GetGameObject().IsActiveSelf())
+                shown += (shown.empty() ? "" : " ") + name;
         return shown;
     }
     Enemy* MakeEnemy(const Vector3& at) {
