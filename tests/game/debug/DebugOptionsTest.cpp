@@ -10,6 +10,7 @@
 #include "game/debug/DebugScreenTouch.h"
 #include "game/debug/Debug_Main.h"
 #include "game/enemies/Enemy.h"
+#include "game/episodes/EpisodeManager.h"
 #include "game/player/Player.h"
 #include "game/puzzles/Puzzle.h"
 #include "support/EngineTest.h"
@@ -234,7 +235,13 @@ TEST_F(DebugOptionsTest, EpisodeJumpsStoreTheEpisodeAndReloadTheScene) {
     Resources::SetRoot(nauro::test::TestContentRoot() + "/Framework");
     ASSERT_TRUE(SceneManager::LoadSceneNow("Start"));
     GameObject::Create("MadeAtRunTime");
+    // The scene's episode manager, left inactive so that it plays nothing.
+    auto* managerObject = GameObject::Create("EpisodeManager");
+    managerObject->SetActive(false);
+    EpisodeManager::Instance = managerObject->AddComponent<EpisodeManager>();
+    ASSERT_FALSE(EpisodeManager::Instance->SceneChanging());
     ASSERT_EQ(DebugConsole::Apply("SetEpisode3Fight"), "");
+    EXPECT_TRUE(EpisodeManager::Instance->SceneChanging()) << "the manager lets the scene go without a fuss";
     EXPECT_EQ(PlayerData::CurrentEpisodeFile(), "Episode Monster Orbisk");
     EXPECT_TRUE(log.Contains("Setting episode to: Episode Monster Orbisk"));
     StepFrames(2);
