@@ -11,6 +11,8 @@
 #include "game/player/Player.h"
 #include "game/player/QuorilGun.h"
 #include "game/player/Trap.h"
+#include "game/puzzles/Puzzle.h"
+#include "game/puzzles/chess/ChessPiece.h"
 
 namespace app {
 namespace {
@@ -71,6 +73,14 @@ EpisodeReport::EpisodeReport(std::FILE* out) : _out(out) {
         if (_course.partsStarted == 0) return;
         ++_course.battlesWon;
         Print("  battle won");
+    });
+    _subs.Add(ChessPiece::EventSelectedPiece, [this](ChessPiece* piece) {
+        ++_course.piecesTapped;
+        if (_out) Print("  chess piece tapped: " + piece->GetGameObject().name);
+    });
+    _subs.Add(Puzzle::EventPuzzleSolved, [this] {
+        ++_course.puzzlesSolved;
+        Print("  puzzle solved");
     });
 }
 

@@ -19,6 +19,8 @@ struct EpisodeCourse {
     int captures = 0;
     int battlesWon = 0;
     int playerHits = 0;
+    int piecesTapped = 0;
+    int puzzlesSolved = 0;
 };
 
 class EpisodeReport {

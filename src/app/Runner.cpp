@@ -2,6 +2,7 @@
 
 #include "app/Autopilot.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -61,9 +62,13 @@ void PlayEpisode(engine::Engine& engine, const RunOptions& options, float step, 
     }
     result.course = report.Course();
     const int progress = PlayerData::PlayerEpisodeProgress();
+    // Only a won battle stores progress: an episode without one is complete once it is back in the menu.
+    const bool hasBattle =
+        std::any_of(episode->EpisodeParts.begin(), episode->EpisodeParts.end(),
+                    [](const EpisodePart& part) { return part.Type == EpisodePart::PartType::Battle; });
     result.episodeCompleted = engine::SceneManager::GetActiveScene().name == kMenuScene &&
-                              result.course.partsStarted >= parts && progress >= episode->episodeIndex + 1 &&
-                              progress >= progressBefore;
+                              result.course.partsStarted >= parts &&
+                              (!hasBattle || (progress >= episode->episodeIndex + 1 && progress >= progressBefore));
 }
 } // namespace
 
