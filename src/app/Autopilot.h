@@ -8,6 +8,7 @@
 // directly, as its button would.
 #include <string>
 
+#include "app/AutopilotCards.h"
 #include "app/AutopilotChess.h"
 #include "engine/core/Event.h"
 #include "engine/math/Types.h"
@@ -63,6 +64,7 @@ private:
     engine::Vector3 _center{0.0f};
     engine::Vector3 _eye{0.0f};
     engine::Quaternion _look{1.0f, 0.0f, 0.0f, 0.0f};
+    AutopilotCards _cards;
     AutopilotChess _chess;
 };
 

@@ -20,6 +20,7 @@ struct EpisodeCourse {
     int battlesWon = 0;
     int playerHits = 0;
     int piecesTapped = 0;
+    int cardsTapped = 0;
     int puzzlesSolved = 0;
 };
 
