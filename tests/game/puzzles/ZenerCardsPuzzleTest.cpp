@@ -11,6 +11,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/math/Rotation.h"
 #include "engine/render/Camera.h"
+#include "game/effects/ParticleSystemController.h"
 #include "game/enemies/TargetIndicatorsUIContainer.h"
 #include "game/episodes/EpisodeManager.h"
 #include "game/episodes/EpisodeStructure.h"
@@ -244,6 +245,60 @@ TEST_F(ZenerCardsPuzzleTest, PhaseTwoBringsBackTheCardTakenOutAndTheSolvedPuzzle
     EXPECT_EQ(events, (std::vector<std::string>{"subepisode Prize Zener Cards", "solved"}));
     StepSeconds(2.0f);
     EXPECT_EQ(std::count(events.begin(), events.end(), "solved"), 1);
+}
+
+} // namespace
+
+namespace {
+
+// One card from the puzzle's content: vanishing with and without the found effects, and a monster's sparks
+// changing half-way through each flip.
+class ZenerCardTest : public nauro::test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        UseGameContent();
+        const auto* tmpl = Resources::Load<Template>("Templates/Puzzles/ZenerCardsPuzzle");
+        ASSERT_NE(tmpl, nullptr);
+        root = engine::Instantiate(*tmpl, Vector3(0.0f), engine::QuaternionIdentity);
+        root->SetActive(true); // the puzzle's hooks leave every card inactive
+    }
+    ZenerCard* Card(const char* name) const {
+        return root->GetTransform().Find(std::string("Cards/") + name)->GetGameObject().GetComponent<ZenerCard>();
+    }
+    GameObject* root = nullptr;
+};
+
+TEST_F(ZenerCardTest, AVanishingCardEndsInactiveWithFoundEffectsOnlyWhenFound) {
+    for (const bool found : {false, true}) {
+        SCOPED_TRACE(found);
+        ZenerCard* card = Card(found ? "Card_STAR" : "Card_WAVE");
+        card->Appear();
+        StepSeconds(1.2f);
+        engine::ParticleSystem* burst = card->foundParticles->Target();
+        card->Vanish(found);
+        EXPECT_FALSE(card->CardCollider()->IsEnabled()) << "a vanishing card cannot be tapped";
+        EXPECT_EQ(burst->IsPlaying(), found);
+        EXPECT_EQ(burst->GetTransform().GetParent() == nullptr, found) << "found sparks stay where the card stood";
+        StepSeconds(2.0f);
+        EXPECT_FALSE(card->GetGameObject().IsActiveSelf());
+    }
+}
+
+TEST_F(ZenerCardTest, AMonstersSparksChangeHalfWayThroughEachFlipInOrder) {
+    ZenerCard* monster = Card("Monster_1");
+    monster->Appear();
+    StepSeconds(1.2f);
+    auto* sparks = monster->GetGameObject().GetComponent<engine::ParticleSystem>();
+    ASSERT_TRUE(sparks->emissionEnabled);
+    monster->RotateToBackFace();
+    StepSeconds(0.2f);
+    monster->RotateToFrontFace(); // within one flip time
+    StepSeconds(0.4f);
+    EXPECT_FALSE(sparks->emissionEnabled) << "the back flip's change, 0.5 s after it began";
+    StepSeconds(0.2f);
+    EXPECT_TRUE(sparks->emissionEnabled) << "then the front flip's";
+    EXPECT_TRUE(monster->IsFacingFront());
 }
 
 } // namespace
