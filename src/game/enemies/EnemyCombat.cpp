@@ -251,12 +251,14 @@ void Enemy::OnTriggerExit(engine::Collider& other) {
 }
 
 Routine Enemy::DamagePlayerRoutine(Ref<Component> target) {
-    Debug::Log("Enemy: " + GetGameObject().name +
-               " DamagePlayer() Time.time: " + ToLogText(Time::time - _lastPlayerTouchDamageGivenTime));
-    while (Time::time - _lastPlayerTouchDamageGivenTime >= damageFrequencyOnTouchPlayer) {
+    // The loop test reads the clock the wait counts on (double game time) in the wait's own form, so a wait of one
+    // period always passes the test that follows it.
+    Debug::Log("Enemy: " + GetGameObject().name + " DamagePlayer() Time.time: " +
+               ToLogText(static_cast<float>(Time::timeAsDouble - _lastPlayerTouchDamageGivenTime)));
+    while (Time::timeAsDouble >= _lastPlayerTouchDamageGivenTime + damageFrequencyOnTouchPlayer) {
         auto* player = static_cast<Player*>(target.Get());
         if (!player) co_return;
-        _lastPlayerTouchDamageGivenTime = Time::time;
+        _lastPlayerTouchDamageGivenTime = Time::timeAsDouble;
         Debug::Log("Enemy: '" + GetGameObject().name + "' giving Touch Damage to Player!");
         player->Damage(damageOnTouchPlayer, true);
         co_await engine::Seconds(damageFrequencyOnTouchPlayer);

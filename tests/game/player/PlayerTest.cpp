@@ -324,6 +324,31 @@ TEST_F(TouchDamageTest, ContactHitsAtOnceThenOncePerPeriod) {
     EXPECT_EQ(events.calls.size(), before);
 }
 
+// At 60 Hz a period rarely lands exactly on a frame: each wait of one period must still count as a full period,
+// whatever the period and however far into the run (the one-second row crosses 64 s, where a float clock coarsens).
+TEST_F(TouchDamageTest, LongContactAtSixtyHertzHitsEveryPeriod) {
+    struct Row {
+        float period;
+        size_t hits; // in 3590 frames of contact: one at contact, then one per whole period
+    };
+    for (const Row row : {Row{1.0f, 60u}, Row{0.7f, 86u}}) {
+        SCOPED_TRACE(row.period);
+        config->PlayerDamageCooldown = 0.0f;
+        config->PlayerHealth = 200;
+        Player* player = MakePlayer();
+        collider->GetGameObject().AddComponent<engine::Rigidbody>()->isKinematic = true;
+        Enemy* enemy = MakeToucher();
+        enemy->damageFrequencyOnTouchPlayer = row.period;
+        StepFrames(50 * 60);
+        PlayerEvents events(player);
+        enemy->GetTransform().SetPosition(Vector3(0.0f));
+        StepFrames(3590);
+        EXPECT_EQ(events.calls.size(), row.hits);
+        engine::DestroyImmediate(&enemy->GetGameObject());
+        engine::DestroyImmediate(&player->GetGameObject());
+    }
+}
+
 TEST_F(TouchDamageTest, APlayerTaggedColliderWithoutAPlayerIsAnError) {
     Enemy* enemy = MakeToucher();
     auto* fake = GameObject::Create("Fake");
