@@ -13,11 +13,12 @@
 #include "game/player/Player.h"
 
 namespace {
-// Damage after defence, rounded half to even and kept within the int range.
+// Damage after defence, rounded half to even and kept within the int range. The quotient is float, as all the
+// game's arithmetic is: 3 / 0.4 is 7.5 there (and rounds to 8), not the 7.4999... of a double.
 int DefendedDamage(int damage, float defenseModifier) {
-    const double quotient = std::nearbyint(static_cast<double>(damage) / static_cast<double>(defenseModifier));
-    if (quotient >= static_cast<double>(INT_MAX)) return INT_MAX;
-    if (quotient <= static_cast<double>(INT_MIN)) return INT_MIN;
+    const float quotient = std::nearbyint(static_cast<float>(damage) / defenseModifier);
+    if (quotient >= static_cast<float>(INT_MAX)) return INT_MAX;
+    if (quotient <= static_cast<float>(INT_MIN)) return INT_MIN;
     return static_cast<int>(quotient);
 }
 } // namespace

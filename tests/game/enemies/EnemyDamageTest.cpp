@@ -24,6 +24,7 @@ TEST_F(EnemyDamageTest, DefenceDividesDamageRoundingHalfToEven) {
         {"0.5 rounds to 0", 2.0f, 1, 10, 2.0f},
         {"3.5 rounds to 4", 2.0f, 7, 6, 2.0f},
         {"small modifier multiplies", 0.4f, 1, 8, 0.4f},
+        {"3 / 0.4 is 7.5 in float and rounds to 8", 0.4f, 3, 2, 0.4f},
         {"zero takes nothing", 0.0f, 5, 10, 0.0f},
         {"negative is stored as zero", -2.0f, 5, 10, 0.0f},
     };
