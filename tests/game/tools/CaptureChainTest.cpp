@@ -33,6 +33,39 @@ protected:
         return manager->SpawnEnemy("GhostWisp", nullptr, Vector3(0, 0.3f, 3), engine::QuaternionIdentity);
     }
 
+    // The rack, a ghost three metres ahead, the beam held on it until it is staggered and lassoed.
+    Enemy* LassoGhost() {
+        PlayerData::QuorilGun_Damage(1000);       // one hit staggers the capturable ghost
+        PlayerData::QuorilGun_TimeToOverheat(60); // no overheat breaks the hold unless the test wants one
+        BuildRig();
+        Enemy* enemy = SpawnGhost();
+        EXPECT_NE(enemy, nullptr);
+        if (!enemy) return nullptr;
+        EquipGun();
+        engine::Input::Scripted().Tap(engine::Vector2(540, 960), 100000);
+        StepFrames(1);
+        InputManager::EventPress.Raise(PressData(0, engine::Vector2(540, 960)));
+        EXPECT_TRUE(StepUntil([&] { return enemy->IsStaggered(); }, 2.0f));
+        EXPECT_TRUE(StepUntil([&] { return gun->CurrentLassoedEnemy() == enemy; }, 2.0f));
+        return enemy;
+    }
+    // Throws the trap once it is out and settled, and waits for it to land.
+    bool PlaceTrap() {
+        if (!StepUntil([&] { return trap->GetGameObject().IsActiveInHierarchy(); }, 1.5f)) return false;
+        StepSeconds(0.6f);
+        Swipe(EDIRECTION::UP);
+        return StepUntil([&] { return trap->TrapPlaced(); }, 3.0f);
+    }
+    // The player steers the held ghost over the placed trap, every frame from now on.
+    void SteerOverTrap() {
+        const Vector3 trapPos = trap->GetTransform().GetPosition();
+        beforeFrame = [this, trapPos](int64_t) {
+            Transform* ref = gun->quorilBeamEnemyLassoedRef.Get();
+            const Vector3 p = ref->GetPosition();
+            ref->SetPosition(Vector3(trapPos.x, p.y, trapPos.z));
+        };
+    }
+
     engine::GameObject* managerObject = nullptr;
     EnemyManager* manager = nullptr;
 };
@@ -108,6 +141,44 @@ TEST_F(CaptureChain, StaggerLassoThrowHoldPullKillPoolAndBattleEnd) {
     Trap::EventTrapReturned.Remove(returnedToken);
     EnemyManager::EventAllEnemiesKilled.Remove(allToken);
 }
+
+// The ghost destroyed while the trap pulls it in or absorbs it (an episode restart destroys every enemy): the
+// capture ends without a trapped event, the trap comes back empty and the beam's heat runs again.
+class CaptureLostTest : public CaptureChain, public testing::WithParamInterface<float> {};
+
+TEST_P(CaptureLostTest, GhostDestroyedAfterThePullStartsEndsTheCaptureCleanly) {
+    Enemy* enemy = LassoGhost();
+    ASSERT_NE(enemy, nullptr);
+    ASSERT_TRUE(PlaceTrap());
+    SteerOverTrap();
+    ASSERT_TRUE(StepUntil([&] { return trap->AnimatingEnemyTrapped(); }, 4.5f));
+    StepSeconds(GetParam());
+    ASSERT_TRUE(trap->IsCapturing());
+    ASSERT_FALSE(trap->GhostTrapped());
+    ASSERT_TRUE(gun->GhostBeingTrapped());
+    int trapped = 0, returned = 0;
+    engine::Subscriptions subs;
+    subs.Add(Trap::EventGhostTrapped, [&](Enemy*) { ++trapped; });
+    subs.Add(Trap::EventTrapReturned, [&] { ++returned; });
+    beforeFrame = nullptr;
+    manager->DestroyAllEnemies();
+    ASSERT_TRUE(StepUntil([&] { return !trap->IsCapturing(); }, 3.0f));
+    EXPECT_EQ(trapped, 0);
+    EXPECT_EQ(returned, 1);
+    EXPECT_FALSE(trap->GhostTrapped());
+    EXPECT_FALSE(trap->TrapPlaced());
+    EXPECT_FALSE(trap->AnimatingEnemyTrapped());
+    EXPECT_TRUE(trap->CanPlaceTrap());
+    EXPECT_FALSE(gun->GhostBeingTrapped());
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning,
+                             "The ghost over the trap is gone before its capture ended: the trap comes back empty."));
+}
+
+// The pull lasts 0.5 s; the absorb then waits for the capture animation's end.
+INSTANTIATE_TEST_SUITE_P(DuringPullAndAbsorb, CaptureLostTest, testing::Values(0.0f, 0.7f),
+                         [](const testing::TestParamInfo<float>& info) {
+                             return info.param == 0.0f ? std::string("Pull") : std::string("Absorb");
+                         });
 
 TEST_F(CaptureChain, DownwardSwipeRecallsAPlacedTrapAndAThrowAtNothingComesBack) {
     BuildRig();
