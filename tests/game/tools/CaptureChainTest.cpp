@@ -180,6 +180,26 @@ INSTANTIATE_TEST_SUITE_P(DuringPullAndAbsorb, CaptureLostTest, testing::Values(0
                              return info.param == 0.0f ? std::string("Pull") : std::string("Absorb");
                          });
 
+// Hiding the tools while a ghost is held releases it; the hide still wins over the release's own re-equip.
+TEST_F(CaptureChain, HidingTheWeaponWhileAGhostIsHeldKeepsItHidden) {
+    Enemy* enemy = LassoGhost();
+    ASSERT_NE(enemy, nullptr);
+    ASSERT_TRUE(PlaceTrap());
+    int released = 0;
+    engine::Subscriptions subs;
+    subs.Add(QuorilGun::EventEnemyLassoed, [&](bool on) { released += on ? 0 : 1; });
+    selector->SetWeaponEquipped(E::NONE);
+    EXPECT_EQ(released, 1);
+    EXPECT_EQ(selector->WeaponEquipped(), E::NONE);
+    EXPECT_FALSE(gun->GetGameObject().IsActiveSelf());
+    StepSeconds(2.0f);
+    EXPECT_EQ(selector->WeaponEquipped(), E::NONE);
+    EXPECT_FALSE(gun->GetGameObject().IsActiveSelf());
+    EXPECT_FALSE(trap->GetGameObject().IsActiveSelf());
+    EXPECT_FALSE(selector->QuorilIsRotatedToSide());
+    EXPECT_EQ(gun->CurrentLassoedEnemy(), nullptr);
+}
+
 TEST_F(CaptureChain, DownwardSwipeRecallsAPlacedTrapAndAThrowAtNothingComesBack) {
     BuildRig();
     selector->SetWeaponEquipped(E::TRAP_ALONGSIDE_QUORIL_GUN);
