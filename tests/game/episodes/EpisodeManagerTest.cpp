@@ -209,6 +209,24 @@ TEST_F(EpisodeManagerTest, AFarPlayerNeverSeesTheStepBackMessageAndTheEnemyComes
     EXPECT_EQ(em.CurrentEpisodePart(), 0);
 }
 
+// The safe distance comes from the part's enemy template, also for an enemy nothing has made yet.
+TEST_F(EpisodeManagerTest, ABattleInASubEpisodeWaitsForTheSafeDistanceOfAnEnemyNotYetMade) {
+    EpisodeManager& em = Start("Flow Tutorial");
+    PlaceCentre();
+    PlayerAt(0.0f, 2.0f);
+    em.StartSubEpisode(engine::Resources::Load<EpisodeStructure>("Episodes/Flow Sub Battle"));
+    ASSERT_EQ(em.SubEpisodeDepth(), 1);
+    StepFrames(3);
+    EXPECT_EQ(message, "Step back to start the Battle");
+    EXPECT_EQ(enemies->SpawnedEnemyCount(), 0);
+    EXPECT_TRUE(log.Contains("distance required to Start Battle: 2.5"));
+    PlayerAt(0.0f, 2.6f);
+    StepFrames(3);
+    EXPECT_EQ(message, "");
+    ASSERT_EQ(enemies->SpawnedEnemyCount(), 1);
+    EXPECT_EQ(enemies->SpawnedEnemies().front()->GetGameObject().name, "FlowSubGhost");
+}
+
 TEST_F(EpisodeManagerTest, TryAgainRestartsThePartInOrderWithoutRaisingProgress) {
     PlayerAt(0.0f, 3.0f);
     EpisodeManager& em = Start("Episode 4");
