@@ -25,6 +25,8 @@ public:
 
     // Queues this frame's input; call before each engine frame.
     void BeforeFrame();
+    // What the player is waiting for in the current part, in words (for a run that cannot finish).
+    std::string WaitingFor() const;
 
     // How far back from the ghost the player stands to fight.
     static constexpr float kFightDistance = 2.5f;

@@ -11,6 +11,7 @@
 #include "game/player/Player.h"
 #include "game/player/QuorilGun.h"
 #include "game/player/Trap.h"
+#include "game/saves/PlayerData.h"
 
 namespace app {
 namespace {
@@ -29,6 +30,7 @@ EpisodeReport::EpisodeReport(std::FILE* out) : _out(out) {
         ++_course.partsStarted;
         const EpisodeManager* flow = EpisodeManager::Instance.Get();
         const int count = flow && flow->episode ? static_cast<int>(flow->episode->EpisodeParts.size()) : 0;
+        if (flow && flow->SubEpisodeDepth() == 0 && index == count - 1) _course.lastPartStarted = true;
         if (_out)
             Print("Part " + std::to_string(index + 1) + "/" + std::to_string(count) + ": " +
                   EpisodePart::PartTypeName(kind));
@@ -66,6 +68,7 @@ EpisodeReport::EpisodeReport(std::FILE* out) : _out(out) {
         ++_course.playerHits;
         if (_out) Print("  player hit: " + std::to_string(damage));
     });
+    _subs.Add(PlayerData::onPlayerEpisodeProgressChange, [this] { ++_course.progressWrites; });
     _subs.Add(EnemyManager::EventAllEnemiesKilled, [this] {
         // The episode's pooling at load also empties the enemy list once; only a battle can be won.
         if (_course.partsStarted == 0) return;

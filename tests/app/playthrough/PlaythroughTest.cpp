@@ -24,11 +24,13 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(saveDir); }
 
-    app::RunResult Play(const std::string& episode) {
+    app::RunResult Play(const std::string& episode, int64_t frames = -1) {
         app::RunOptions options;
         options.episode = episode;
+        options.frames = frames;
+        if (!saveDirOverride.empty()) options.saveDir = saveDirOverride;
         options.contentDir = NAURO_GAME_CONTENT;
-        options.saveDir = saveDir.string();
+        if (saveDirOverride.empty()) options.saveDir = saveDir.string();
         options.logLevel = "error";
         std::FILE* out = std::tmpfile();
         options.courseOut = out;
@@ -43,6 +45,7 @@ protected:
     }
 
     std::filesystem::path saveDir;
+    std::string saveDirOverride;
     std::string course;
 };
 
@@ -70,6 +73,48 @@ TEST_F(Playthrough, BattleTestingEpisodeIsPlayedToTheEndAndItsProgressStored) {
     ASSERT_TRUE(device::Prefs::Open(saveDir / "prefs.db"));
     EXPECT_EQ(PlayerData::PlayerEpisodeProgress(), 1);
     device::Prefs::Close();
+}
+
+// The verdict counts what this run did: an episode without a battle stores no progress, so a save that already
+// holds a win from an earlier run does not make it "completed".
+TEST_F(Playthrough, ProgressFromAnEarlierRunDoesNotCompleteAnEpisodeThatStoresNone) {
+    ASSERT_TRUE(device::Prefs::Open(saveDir / "prefs.db"));
+    PlayerData::PlayerEpisodeProgress(1);
+    device::Prefs::Close();
+    const app::RunResult result = Play("Tutorial Dummy Test");
+    ASSERT_TRUE(result.sceneLoaded);
+    EXPECT_TRUE(result.course.lastPartStarted) << course;
+    EXPECT_EQ(result.course.progressWrites, 0);
+    EXPECT_FALSE(result.episodeCompleted);
+    EXPECT_NE(result.stuckReason.find("stored no progress"), std::string::npos) << result.stuckReason;
+}
+
+TEST_F(Playthrough, ARunThatRunsOutOfFramesSaysWhereItStoodAndWhatItWaitedFor) {
+    const app::RunResult result = Play("Episode 0 (Battle Testing)", 30);
+    ASSERT_TRUE(result.sceneLoaded);
+    EXPECT_FALSE(result.episodeCompleted);
+    EXPECT_NE(result.stuckReason.find("in part 1/3 (Scanning) since "), std::string::npos) << result.stuckReason;
+    EXPECT_NE(result.stuckReason.find("waiting for the play area"), std::string::npos) << result.stuckReason;
+}
+
+TEST_F(Playthrough, AnUnwritableSaveFolderIsReportedAndAMissingContentFolderToo) {
+    const std::filesystem::path notAFolder = saveDir / "file";
+    std::ofstream(notAFolder) << "x";
+    saveDirOverride = (notAFolder / "saves").string();
+    const app::RunResult unsaved = Play("Episode 0 (Battle Testing)", 10);
+    EXPECT_FALSE(unsaved.saveWritable);
+
+    saveDirOverride.clear();
+    app::RunOptions options;
+    options.episode = "Episode 0 (Battle Testing)";
+    options.contentDir = (saveDir / "no-content").string();
+    options.saveDir = saveDir.string();
+    options.courseOut = nullptr;
+    options.logOut = nullptr;
+    const app::RunResult missing = app::Run(options);
+    EXPECT_TRUE(missing.contentMissing);
+    EXPECT_FALSE(missing.sceneLoaded);
+    EXPECT_EQ(missing.frames, 0);
 }
 
 TEST_F(Playthrough, AnUnknownEpisodeIsAnErrorAndNotACompletion) {
