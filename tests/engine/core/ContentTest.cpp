@@ -170,6 +170,8 @@ struct BrokenCase {
     const char* path;
     std::vector<const char*> mustLog;
 };
+// Test names and failure lines show the case, not the bytes of its pointers (which change every run).
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.path; }
 
 class BrokenContent : public Content, public ::testing::WithParamInterface<BrokenCase> {};
 
@@ -192,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(Files, BrokenContent,
                                                        "missing asset 'Templates/Missing'", "field 'spawn'"}},
                                            BrokenCase{"Templates/Loop", {"Loop.json", "contains itself"}},
                                            BrokenCase{"Templates/Nowhere", {"missing asset 'Templates/Nowhere'"}},
-                                           BrokenCase{"../outside", {"not a content path"}}));
+                                           BrokenCase{"../outside", {"not a content path"}}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(Content, AFaultyTemplateStillBuildsWhatIsValid) {
     GameObject* go = Instantiate(*Resources::Load<Template>("Templates/Faulty"));
