@@ -1,5 +1,7 @@
 #include "app/Autopilot.h"
 
+#include "app/AutopilotPanels.h"
+
 #include <cmath>
 
 #include "engine/core/Application.h"
@@ -163,8 +165,11 @@ void Autopilot::Scan() {
 }
 
 void Autopilot::Menu() {
-    if (_framesInPart < kFramesToAnswerAPanel) return;
-    if (BasePanel* panel = OpenPanel(_partIndex)) panel->Close();
+    // Read first, then tap the panel's button (again a second later if the panel is still there).
+    if (_framesInPart < kFramesToAnswerAPanel || (_framesInPart - kFramesToAnswerAPanel) % 60 != 0) return;
+    if (BasePanel* panel = OpenPanel(_partIndex))
+        if (const auto point = PanelButtonPoint(panel->GetGameObject()); point && Script().IsIdle())
+            Script().Tap(*point, 3);
 }
 
 void Autopilot::StepBack() {

@@ -117,6 +117,27 @@ TEST_F(Playthrough, AnUnwritableSaveFolderIsReportedAndAMissingContentFolderToo)
     EXPECT_EQ(missing.frames, 0);
 }
 
+// The course line's game time, from its "[ 12.34 s] " stamp; -1 when the line is missing.
+double StampOf(const std::string& course, const std::string& line) {
+    const size_t at = course.find(line);
+    if (at == std::string::npos) return -1.0;
+    const size_t open = course.rfind('[', at);
+    return open == std::string::npos ? -1.0 : std::stod(course.substr(open + 1));
+}
+
+// The phone call picks itself up only after 14 s: the autopilot reads it and taps its button well before.
+TEST_F(Playthrough, APanelThatWaitsForAnAnswerIsAnsweredByATapOnItsButton) {
+    const app::RunResult result = Play("Episode Dummy Test", 60 * 40);
+    ASSERT_TRUE(result.sceneLoaded);
+    const double shown = StampOf(course, "Part 6/10: Menu");
+    const double next = StampOf(course, "Part 7/10: Audio");
+    ASSERT_GE(shown, 0.0) << course;
+    ASSERT_GE(next, 0.0) << course;
+    EXPECT_LT(next - shown, 10.0) << course;
+    EXPECT_GT(next - shown, 7.9) << "read first";
+    EXPECT_NE(result.stuckReason.find("waiting for the puzzle to be solved"), std::string::npos) << result.stuckReason;
+}
+
 TEST_F(Playthrough, AnUnknownEpisodeIsAnErrorAndNotACompletion) {
     const app::RunResult result = Play("Episode 99");
     EXPECT_FALSE(result.sceneLoaded);
