@@ -132,16 +132,27 @@ TEST_F(EpisodeManagerTest, CreationPoolsOneSlotPerPartThenAnnouncesMusicAndPartZ
 
 TEST_F(EpisodeManagerTest, AnUnknownEpisodeNamePlaysTheDefaultAndAnEmptyNameStoresIt) {
     auto* fallback = engine::Resources::Load<EpisodeStructure>("Episodes/Episode 4");
-    PlayerData::CurrentEpisodeFile("");
-    GameObject* go = GameObject::Create("EpisodeManager");
-    go->SetActive(false);
-    flow = go->AddComponent<EpisodeManager>();
-    flow->episode = fallback;
-    flow->enemyManager = enemies;
-    flow->canvasManager = canvas;
-    go->SetActive(true);
-    EXPECT_EQ(PlayerData::CurrentEpisodeFile(), "Episode 4");
-    EXPECT_EQ(flow->episode, fallback);
+    struct Row {
+        const char* stored;
+        const char* storedAfter;
+    };
+    for (const Row row : {Row{"", "Episode 4"}, Row{"No Such Episode", "No Such Episode"}}) {
+        SCOPED_TRACE(row.stored);
+        PlayerData::CurrentEpisodeFile(row.stored);
+        GameObject* go = GameObject::Create("EpisodeManager");
+        go->SetActive(false);
+        flow = go->AddComponent<EpisodeManager>();
+        flow->episode = fallback;
+        flow->enemyManager = enemies;
+        flow->canvasManager = canvas;
+        go->SetActive(true);
+        EXPECT_EQ(PlayerData::CurrentEpisodeFile(), row.storedAfter);
+        EXPECT_EQ(flow->episode, fallback);
+        // The default's parts are what is pooled and played.
+        ASSERT_EQ(flow->PooledObjects().size(), fallback->EpisodeParts.size());
+        EXPECT_EQ(flow->PooledObjects()[0]->name, "FlowGhost");
+        engine::DestroyImmediate(go);
+    }
 }
 
 TEST_F(EpisodeManagerTest, ScanningAdvancesTwoSecondsAfterTheCentreAndPuzzlesWaitForIt) {
