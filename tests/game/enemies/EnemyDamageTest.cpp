@@ -78,6 +78,22 @@ TEST_F(EnemyDamageTest, EveryDamageFormReachesTheSameDamageWithItsGroup) {
     }
 }
 
+// The stun flag is written after both stun events: their listeners read the value from before the change.
+TEST_F(EnemyDamageTest, StunListenersReadTheFlagFromBeforeTheChange) {
+    Enemy* enemy = Activate(MakeEnemy());
+    std::vector<std::string> seen;
+    engine::Subscriptions subs;
+    subs.Add(Enemy::EventEnemyStunned,
+             [&](Enemy* e) { seen.push_back(std::string("stunned, flag ") + (e->IsStunned() ? "on" : "off")); });
+    subs.Add(Enemy::EventEnemyStunReleased,
+             [&](Enemy* e) { seen.push_back(std::string("released, flag ") + (e->IsStunned() ? "on" : "off")); });
+    enemy->SetStunned(true);
+    EXPECT_TRUE(enemy->IsStunned());
+    enemy->SetStunned(false);
+    EXPECT_FALSE(enemy->IsStunned());
+    EXPECT_EQ(seen, (std::vector<std::string>{"stunned, flag off", "released, flag on"}));
+}
+
 TEST_F(EnemyDamageTest, KillingHitReleasesTheStunThenKillsOnce) {
     Enemy* enemy = Activate(MakeEnemy());
     BusRecorder bus;
