@@ -155,6 +155,25 @@ TEST_F(PlayerTest, WhenTheSlimeClearsOnlyTheSlimeWindowCounts) {
     EXPECT_EQ(player->Health(), 1);
 }
 
+// With a damage cool-down longer than the slime window, only the slime window's end lets the next hit in.
+TEST_F(PlayerTest, ClearingTheSlimeEndsALongerDamageCooldown) {
+    config->PlayerDamageCooldown = 4.0f;
+    config->PlayerSlimeClearedCooldown = 1.0f;
+    Player* player = MakePlayer();
+    StepSeconds(4.1f); // past the cool-down counted from the player's start
+    player->Damage(1, false);
+    ASSERT_EQ(player->Health(), 2);
+    player->HandleSlimeActivated(true);
+    StepSeconds(0.5f);
+    player->HandleSlimeActivated(false);
+    StepSeconds(0.9f);
+    player->Damage(1, false);
+    EXPECT_EQ(player->Health(), 2) << "the slime-cleared window is still open";
+    StepSeconds(0.2f); // 1.6 s after the first hit: the 4 s cool-down would still hold it off
+    player->Damage(1, false);
+    EXPECT_EQ(player->Health(), 1);
+}
+
 TEST_F(PlayerTest, EveryBattleStartOpensTheWindowAnew) {
     Player* player = MakePlayer();
     EpisodeManager::EventStartedEpisodePart.Raise(0, EpisodePart::PartType::Battle);
