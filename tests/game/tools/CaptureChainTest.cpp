@@ -6,6 +6,7 @@
 
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyManager.h"
+#include "game/media/AudioCaller.h"
 #include "game/saves/PlayerData.h"
 #include "game/tools/ToolsTest.h"
 
@@ -34,13 +35,23 @@ protected:
     }
 
     // The rack, a ghost three metres ahead, the beam held on it until it is staggered and lassoed.
-    Enemy* LassoGhost() {
-        PlayerData::QuorilGun_Damage(1000);       // one hit staggers the capturable ghost
-        PlayerData::QuorilGun_TimeToOverheat(60); // no overheat breaks the hold unless the test wants one
+    Enemy* LassoGhost(float timeToOverheat = 60.0f, bool preventLasso = false) {
+        PlayerData::QuorilGun_Damage(1000);                   // one hit staggers the capturable ghost
+        PlayerData::QuorilGun_TimeToOverheat(timeToOverheat); // by default no overheat breaks the hold
         BuildRig();
+        gunEar = gun->GetGameObject().AddComponent<SoundEar>();
         Enemy* enemy = SpawnGhost();
         EXPECT_NE(enemy, nullptr);
         if (!enemy) return nullptr;
+        enemy->SetPreventLasso(preventLasso);
+        if (preventLasso) {
+            EquipGun();
+            engine::Input::Scripted().Tap(engine::Vector2(540, 960), 100000);
+            StepFrames(1);
+            InputManager::EventPress.Raise(PressData(0, engine::Vector2(540, 960)));
+            EXPECT_TRUE(StepUntil([&] { return enemy->IsStaggered(); }, 2.0f));
+            return enemy;
+        }
         EquipGun();
         engine::Input::Scripted().Tap(engine::Vector2(540, 960), 100000);
         StepFrames(1);
@@ -68,6 +79,7 @@ protected:
 
     engine::GameObject* managerObject = nullptr;
     EnemyManager* manager = nullptr;
+    SoundEar* gunEar = nullptr;
 };
 
 TEST_F(CaptureChain, StaggerLassoThrowHoldPullKillPoolAndBattleEnd) {
@@ -198,6 +210,109 @@ TEST_F(CaptureChain, HidingTheWeaponWhileAGhostIsHeldKeepsItHidden) {
     EXPECT_FALSE(trap->GetGameObject().IsActiveSelf());
     EXPECT_FALSE(selector->QuorilIsRotatedToSide());
     EXPECT_EQ(gun->CurrentLassoedEnemy(), nullptr);
+}
+
+// What breaks the lasso: an overheat, the ghost no longer staggered, the ghost gone. Each releases the hold, swings
+// the weapon back and recalls the trap.
+TEST_F(CaptureChain, TheLassoBreaksOnOverheatUnstaggerAndAGhostGone) {
+    struct Row {
+        const char* what;
+        float timeToOverheat;
+        std::function<void(Enemy&)> breakIt; // null: the hold's own heat overheats the weapon
+        bool lassoBrokenSound;
+    };
+    const Row rows[] = {
+        {"overheat", 2.5f, nullptr, true},
+        {"no longer staggered", 60.0f, [](Enemy& e) { e.SoftReset(); }, false},
+        {"the ghost gone", 60.0f, [](Enemy& e) { engine::DestroyImmediate(&e.GetGameObject()); }, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (&row != &rows[0]) {
+            TearDown();
+            SetUp();
+        }
+        Enemy* enemy = LassoGhost(row.timeToOverheat);
+        ASSERT_NE(enemy, nullptr);
+        ASSERT_EQ(gun->CurrentLassoedEnemy(), enemy);
+        StepFrames(2);
+        int released = 0;
+        engine::Subscriptions subs;
+        subs.Add(QuorilGun::EventEnemyLassoed, [&](bool on) { released += on ? 0 : 1; });
+        if (row.breakIt) {
+            // The finger lifts first, so the beam does not stagger and lasso the ghost again.
+            engine::Input::Scripted().Clear();
+            StepFrames(2);
+            row.breakIt(*enemy);
+        }
+        ASSERT_TRUE(StepUntil([&] { return released > 0; }, 4.0f));
+        StepFrames(2);
+        EXPECT_EQ(gun->CurrentLassoedEnemy(), nullptr);
+        EXPECT_EQ(released, 1);
+        EXPECT_TRUE(log.Contains("QuorilGunLassoRoutine() Stopped! Enemy NOT Staggered anymore!"));
+        EXPECT_EQ(gunEar->Heard("BeamLassoBroken"), row.lassoBrokenSound);
+        EXPECT_TRUE(gunEar->Heard("BeamLassoBeamLoop"));
+        StepSeconds(1.5f);
+        EXPECT_EQ(selector->WeaponEquipped(), E::QUORIL_GUN);
+        EXPECT_FALSE(selector->QuorilIsRotatedToSide());
+        EXPECT_FALSE(gun->GhostBeingTrapped());
+    }
+}
+
+TEST_F(CaptureChain, AGhostThatPreventsTheLassoStaysFreeWhenStaggered) {
+    Enemy* enemy = LassoGhost(60.0f, true);
+    ASSERT_NE(enemy, nullptr);
+    StepSeconds(1.0f);
+    EXPECT_TRUE(enemy->IsStaggered());
+    EXPECT_EQ(gun->CurrentLassoedEnemy(), nullptr);
+    EXPECT_EQ(selector->WeaponEquipped(), E::QUORIL_GUN);
+    EXPECT_FALSE(gunEar->Heard("BeamLassoBeamLoop"));
+}
+
+// A hold over the trap broken before its 3 s starts again from zero when the ghost comes back over it; the trap
+// plays its sounds along the way.
+TEST_F(CaptureChain, ABrokenTrapHoldRestartsFromZeroAndTheTrapIsHeard) {
+    Enemy* enemy = LassoGhost();
+    ASSERT_NE(enemy, nullptr);
+    SoundEar* trapEar = nullptr;
+    ASSERT_TRUE(StepUntil([&] { return trap->GetGameObject().IsActiveInHierarchy(); }, 1.5f));
+    trapEar = trap->GetGameObject().AddComponent<SoundEar>();
+    StepSeconds(0.6f);
+    Swipe(EDIRECTION::UP);
+    ASSERT_TRUE(StepUntil([&] { return trap->TrapPlaced(); }, 3.0f));
+    SteerOverTrap();
+    ASSERT_TRUE(StepUntil([&] { return trap->IsCapturing(); }, 4.0f));
+    StepSeconds(2.5f);
+    ASSERT_FALSE(trap->AnimatingEnemyTrapped());
+    // Steered off: the weak point leaves the trap and the hold stops.
+    const Vector3 away = trap->GetTransform().GetPosition() + Vector3(2.0f, 0.0f, 0.0f);
+    beforeFrame = [this, away](int64_t) {
+        Transform* ref = gun->quorilBeamEnemyLassoedRef.Get();
+        ref->SetPosition(Vector3(away.x, ref->GetPosition().y, away.z));
+    };
+    ASSERT_TRUE(StepUntil([&] { return !trap->IsCapturing(); }, 2.0f));
+    EXPECT_FALSE(trap->AnimatingEnemyTrapped());
+    EXPECT_EQ(gun->CurrentLassoedEnemy(), enemy);
+    log.Clear();
+    // Back over it: a new count of 3 s from zero.
+    SteerOverTrap();
+    ASSERT_TRUE(StepUntil([&] { return trap->IsCapturing(); }, 4.0f));
+    EXPECT_TRUE(log.Contains("TrapGhost Started!: "));
+    StepSeconds(2.7f);
+    EXPECT_FALSE(trap->AnimatingEnemyTrapped()) << "the first hold's time does not count";
+    ASSERT_TRUE(StepUntil([&] { return trap->AnimatingEnemyTrapped(); }, 1.0f));
+    ASSERT_TRUE(StepUntil([&] { return enemy->IsDead(); }, 4.0f));
+    beforeFrame = nullptr;
+    ASSERT_TRUE(StepUntil([&] { return !trap->IsCapturing(); }, 4.0f));
+    for (const char* clip : {"TrapOpenLid", "TrapSucking", "TrapReturned"})
+        EXPECT_TRUE(trapEar->Heard(clip)) << clip;
+    // Every sound the trap plays by position is the one its name says.
+    const char* const byPosition[] = {"TrapEquipped",      "TrapLandedOnFloor",     "TrapReturned", "TrapOpenLid",
+                                      "TrapTrappingGhost", "TrapTrappedGhostSmoke", "TrapSucking"};
+    ASSERT_TRUE(trap->audioCaller);
+    ASSERT_EQ(trap->audioCaller->audioLinkers.size(), std::size(byPosition));
+    for (size_t i = 0; i < std::size(byPosition); ++i)
+        EXPECT_EQ(trap->audioCaller->audioLinkers[i]->clip->name, byPosition[i]);
 }
 
 TEST_F(CaptureChain, DownwardSwipeRecallsAPlacedTrapAndAThrowAtNothingComesBack) {

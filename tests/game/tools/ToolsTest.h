@@ -52,13 +52,17 @@ protected:
     void Update() override {
         std::vector<const engine::AudioSource*> now;
         for (const engine::AudioSource* source : GetGameObject().GetComponents<engine::AudioSource>()) {
+            // A clip put on a source and stopped within the frame still counts.
+            if (!source->IsPlaying() && source->GetClip() && source->GetClip() != _clips[source])
+                heard.push_back(source->GetClip()->name);
+            _clips[source] = source->GetClip();
             if (!source->IsPlaying() || !source->GetClip()) continue;
             now.push_back(source);
             const bool wasPlaying = std::find(_playing.begin(), _playing.end(), source) != _playing.end();
-            if (!wasPlaying || source->GetClip() != _clips[source] || source->GetTime() < _times[source])
+            if (!wasPlaying || _lastPlayed[source] != source->GetClip() || source->GetTime() < _times[source])
                 heard.push_back(source->GetClip()->name);
             _times[source] = source->GetTime();
-            _clips[source] = source->GetClip();
+            _lastPlayed[source] = source->GetClip();
         }
         _playing = std::move(now);
     }
@@ -66,7 +70,8 @@ protected:
 private:
     std::vector<const engine::AudioSource*> _playing;
     std::map<const engine::AudioSource*, float> _times;
-    std::map<const engine::AudioSource*, const engine::AudioClip*> _clips;
+    std::map<const engine::AudioSource*, const engine::AudioClip*> _clips;      // last frame's clip
+    std::map<const engine::AudioSource*, const engine::AudioClip*> _lastPlayed; // last clip heard playing
 };
 
 class ToolsTest : public EngineTest {
