@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "device/settings/Settings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/enemies/Enemy.h"
@@ -83,7 +84,9 @@ void EpisodeReport::Print(std::string_view line) const {
     if (!_out) return;
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "[%7.2f s] ", engine::Time::timeAsDouble);
-    std::fprintf(_out, "%s%.*s\n", stamp, static_cast<int>(line.size()), line.data());
+    // Course lines carry names from content: they pass the secret mask like every printed line.
+    const std::string masked = device::Settings::Mask(line);
+    std::fprintf(_out, "%s%s\n", stamp, masked.c_str());
 }
 
 } // namespace app

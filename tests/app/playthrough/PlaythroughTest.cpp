@@ -10,6 +10,7 @@
 
 #include "app/Runner.h"
 #include "device/prefs/Prefs.h"
+#include "device/settings/Settings.h"
 #include "game/saves/PlayerData.h"
 
 namespace {
@@ -136,6 +137,17 @@ TEST_F(Playthrough, APanelThatWaitsForAnAnswerIsAnsweredByATapOnItsButton) {
     EXPECT_LT(next - shown, 10.0) << course;
     EXPECT_GT(next - shown, 7.9) << "read first";
     EXPECT_NE(result.stuckReason.find("waiting for the puzzle to be solved"), std::string::npos) << result.stuckReason;
+}
+
+// A secret that happens to read like a name in the course is masked there too.
+TEST_F(Playthrough, CourseLinesPassTheSecretMask) {
+    device::Settings::Reset();
+    device::Settings::GetSecret("COURSE_TEST_SECRET", "GhostWisp");
+    const app::RunResult result = Play("Episode 0 (Battle Testing)", 60 * 40);
+    device::Settings::Reset();
+    ASSERT_TRUE(result.sceneLoaded);
+    EXPECT_NE(course.find("beam hit ***"), std::string::npos) << course;
+    EXPECT_EQ(course.find("GhostWisp"), std::string::npos) << course;
 }
 
 TEST_F(Playthrough, AnUnknownEpisodeIsAnErrorAndNotACompletion) {
