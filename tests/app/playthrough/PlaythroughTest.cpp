@@ -29,8 +29,9 @@ protected:
         app::RunOptions options;
         options.episode = episode;
         options.frames = frames;
+        if (!contentOverride.empty()) options.contentDir = contentOverride;
         if (!saveDirOverride.empty()) options.saveDir = saveDirOverride;
-        options.contentDir = NAURO_GAME_CONTENT;
+        if (contentOverride.empty()) options.contentDir = NAURO_GAME_CONTENT;
         if (saveDirOverride.empty()) options.saveDir = saveDir.string();
         options.logLevel = "error";
         std::FILE* out = std::tmpfile();
@@ -47,6 +48,7 @@ protected:
 
     std::filesystem::path saveDir;
     std::string saveDirOverride;
+    std::string contentOverride;
     std::string course;
 };
 
@@ -137,6 +139,29 @@ TEST_F(Playthrough, APanelThatWaitsForAnAnswerIsAnsweredByATapOnItsButton) {
     EXPECT_LT(next - shown, 10.0) << course;
     EXPECT_GT(next - shown, 7.9) << "read first";
     EXPECT_NE(result.stuckReason.find("waiting for the puzzle to be solved"), std::string::npos) << result.stuckReason;
+}
+
+// A battle whose ghost has no template cannot run: the run gives up well before its budget and says why.
+TEST_F(Playthrough, ARunStopsEarlyOnceTheGameSaysThePartCannotRun) {
+    const std::filesystem::path content = saveDir / "content";
+    std::filesystem::copy(NAURO_GAME_CONTENT, content, std::filesystem::copy_options::recursive);
+    const std::filesystem::path episode = content / "Episodes" / "Episode 0 (Battle Testing).json";
+    std::stringstream text;
+    text << std::ifstream(episode).rdbuf();
+    std::string json = text.str();
+    const std::string ghost = "@Templates/Enemies/GhostWisp";
+    ASSERT_NE(json.find(ghost), std::string::npos);
+    json.replace(json.find(ghost), ghost.size(), "@Templates/Enemies/NoSuchGhost");
+    std::ofstream(episode) << json;
+    contentOverride = content.string();
+    const app::RunResult result = Play("Episode 0 (Battle Testing)");
+    ASSERT_TRUE(result.sceneLoaded);
+    EXPECT_FALSE(result.episodeCompleted);
+    EXPECT_LT(result.gameSeconds, 60.0) << "long before the 10-minute budget";
+    EXPECT_NE(result.stuckReason.find("in part 3/3 (Battle)"), std::string::npos) << result.stuckReason;
+    EXPECT_NE(result.stuckReason.find("the game logged \"ERROR: the battle part 2 has no enemy to spawn\""),
+              std::string::npos)
+        << result.stuckReason;
 }
 
 // A secret that happens to read like a name in the course is masked there too.
