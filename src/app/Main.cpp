@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Runner.h"
+#include "game/framework/SetupObject.h"
 
 namespace {
 constexpr const char* kVersion = "nauroar 0.1.0";
@@ -51,6 +52,19 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"log", "warning", "error"}))
         ->capture_default_str();
 
+    // The store set-up of the project's settings files before a build.
+    std::string setupPlatform, setupProject, setupSymbols, setupName, setupMode;
+    bool setupNoBundles = false;
+    CLI::App* setup = cli.add_subcommand("setup", "Rewrite the project's settings files for one store's build.");
+    setup->add_option("--platform", setupPlatform, "GOOGLE_PLAY, APTOIDE, AMAZON, PLAYPHONE, iOS, WP or WEB")
+        ->required()
+        ->check(CLI::IsMember({"GOOGLE_PLAY", "APTOIDE", "AMAZON", "PLAYPHONE", "iOS", "WP", "WEB"}));
+    setup->add_option("--project", setupProject, "Project folder holding BuildSettings/ and Plugins/")->required();
+    setup->add_option("--symbols", setupSymbols, "Compile-time symbols, separated by ';'");
+    setup->add_option("--name", setupName, "Project name");
+    setup->add_option("--mode", setupMode, "Build mode (\"Store\" turns the store SDK's debug flag off)");
+    setup->add_flag("--no-bundles", setupNoBundles, "The build carries its bundles locally");
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -61,6 +75,17 @@ int main(int argc, char** argv) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {
         return UsageError(e.what());
+    }
+
+    if (setup->parsed()) {
+        SetupObject tool(setupName, "", setupMode, setupNoBundles, {}, {}, false, "", "", "");
+        tool.ProjectPath(setupProject);
+        tool.ProjectSymbols(setupSymbols);
+        tool.NoBundles(setupNoBundles);
+        for (int p = 0; p <= static_cast<int>(SetupObject::SETUP_PLATFORM::WEB); ++p)
+            if (setupPlatform == SetupObject::PlatformName(static_cast<SetupObject::SETUP_PLATFORM>(p)))
+                tool.platform = static_cast<SetupObject::SETUP_PLATFORM>(p);
+        return tool.Setup() ? 0 : 1; // the report is logged, which prints it
     }
 
     const app::RunResult result = app::Run(options);
