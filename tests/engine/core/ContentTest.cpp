@@ -166,6 +166,24 @@ TEST_F(Content, InstantiatingAnActiveTemplateRunsAwakeAndOnEnableInside) {
     EXPECT_EQ(Journal(), (std::vector<std::string>{"Eyes.Awake", "Eyes.OnEnable"}));
 }
 
+// Tuning read off a template without making an object: the nested template's values, then the overrides; the
+// references stay unresolved and nothing is added to the scene.
+TEST_F(Content, ARootComponentIsReadOffATemplateWithItsOverrides) {
+    const size_t objectsBefore = FindObjectsOfType<Transform>(true).size();
+    const auto plain = ReadRootComponent<ContentProbe>(*Resources::Load<Template>("Templates/Ghost"));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->count, 3);
+    EXPECT_FLOAT_EQ(plain->speed, 1.5f);
+    EXPECT_EQ(plain->title, "boo");
+    EXPECT_FALSE(plain->body);
+    const auto variant = ReadRootComponent<ContentProbe>(*Resources::Load<Template>("Templates/GhostVariant"));
+    ASSERT_NE(variant, nullptr);
+    EXPECT_EQ(variant->count, 7);
+    EXPECT_EQ(variant->title, "boo");
+    EXPECT_EQ(ReadRootComponent<ContentProbe>(*Resources::Load<Template>("Templates/Eyes")), nullptr);
+    EXPECT_EQ(FindObjectsOfType<Transform>(true).size(), objectsBefore);
+}
+
 struct BrokenCase {
     const char* path;
     std::vector<const char*> mustLog;
