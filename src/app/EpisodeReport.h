@@ -22,6 +22,8 @@ struct EpisodeCourse {
     int piecesTapped = 0;
     int cardsTapped = 0;
     int puzzlesSolved = 0;
+    bool lastPartStarted = false; // the episode's own last part (not a sub-episode's) started in this run
+    int progressWrites = 0;       // stores of the episode progress in this run
 };
 
 class EpisodeReport {
