@@ -45,3 +45,8 @@ void EnemyBehaviour::ForceDisableBehaviour() {
 void EnemyBehaviour::SetCustomData(const Vector3&) {}
 
 void EnemyBehaviour::PrintBehaviourLog(const std::string&, bool, bool) {}
+
+void EnemyBehaviour::LogGraphError(const std::string& message) const {
+    Debug::LogError("ERROR: Enemy '" + GetGameObject().name + "', behaviour '" + Name + "' (" + GetType().name +
+                    "): " + message);
+}
