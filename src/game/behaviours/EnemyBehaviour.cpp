@@ -32,7 +32,10 @@ void EnemyBehaviour::Reset() {
 void EnemyBehaviour::EnableBehaviour() {
     IsRunning = true;
     _currentAutoDisableTime = Time::time;
-    PrintBehaviourLog("Enabled: " + Name);
+    // The hook writes nothing; the message is built in reused storage so enabling a node allocates nothing.
+    static thread_local std::string message;
+    message.assign("Enabled: ").append(Name);
+    PrintBehaviourLog(message);
 }
 
 void EnemyBehaviour::DisableBehaviour() { IsRunning = false; }
