@@ -1,8 +1,21 @@
 #include "game/behaviours/EnemyBehaviourChanger.h"
 
+#include <functional>
+
 #include "game/framework/GameManager.h"
 
 namespace {
+// The entry kind of a record: a record of the node's own list without a type check (the hot path), any other
+// record through one.
+template <class R>
+const R* OwnEntry(const Triggers& trigger, const std::vector<R>& list) {
+    const std::less<const void*> before;
+    const void* p = &trigger;
+    if (!list.empty() && !before(p, list.data()) && before(p, list.data() + list.size()))
+        return static_cast<const R*>(&trigger);
+    return dynamic_cast<const R*>(&trigger);
+}
+
 template <class R>
 std::vector<ETRIGGER> KindsOf(const std::vector<R>& list) {
     std::vector<ETRIGGER> kinds;
@@ -19,7 +32,7 @@ void EnemyBehaviourChanger::Describe(TypeBuilder<EnemyBehaviourChanger>& t) {
 }
 
 void EnemyBehaviourChanger::TriggerEnemyAction(const Triggers& trigger) {
-    const auto* entry = dynamic_cast<const TriggerBehaviour*>(&trigger);
+    const auto* entry = OwnEntry(trigger, triggersList);
     if (!entry) return;
     for (size_t i = 0; i < entry->behaviours.size(); ++i) {
         const SubTriggerBehaviour& sub = entry->behaviours[i];
@@ -50,7 +63,7 @@ void EnemyBehaviourCustomAction::Describe(TypeBuilder<EnemyBehaviourCustomAction
 }
 
 void EnemyBehaviourCustomAction::TriggerEnemyAction(const Triggers& trigger) {
-    const auto* entry = dynamic_cast<const TriggerCustomAction*>(&trigger);
+    const auto* entry = OwnEntry(trigger, triggersList);
     if (!entry) return;
     entry->customAction.Invoke();
     if (disableAfterTriggering) IsRunning = false;

@@ -132,7 +132,7 @@ bool ConsumeCounted(bool& flag, int& count) {
 } // namespace
 
 bool EnemyBehaviourTriggerable::IsTriggered(const Triggers& trigger) {
-    _lastTrigger = trigger;
+    _lastTrigger = &trigger;
     const int value = static_cast<int>(trigger.trigger);
     if (value < 1 || value > 36) {
         PrintBehaviourLog("Unknown trigger " + std::to_string(value) + " on " + Name, true);
@@ -307,7 +307,8 @@ void EnemyBehaviourTriggerable::EnemyPreparedAttackTrigger(GameObject* go) {
 }
 
 void EnemyBehaviourTriggerable::EnablePlayerMovedTrigger(float distance) {
-    if (!Guard() || distance <= _lastPlayerDistanceMoved) return;
+    // Raised every frame for every node: the cheap test on this node's own state comes first.
+    if (distance <= _lastPlayerDistanceMoved || !Guard()) return;
     _playerDistanceMoved = _lastPlayerDistanceMoved = distance;
     _enablePlayerMovedTrigger = true;
 }

@@ -76,7 +76,8 @@ public:
 
     // Read by tests and tools.
     int PendingCustomTriggers(const std::string& name) const;
-    const Triggers& LastTrigger() const { return _lastTrigger; }
+    // The record evaluated last (valid while the list that holds it is unchanged), or null.
+    const Triggers* LastTrigger() const { return _lastTrigger; }
 
 protected:
     void Awake() override;
@@ -144,7 +145,7 @@ private:
     std::string _customTriggerName;
     Vector3 _customData{0.0f};
     bool _customPositionSet = false;
-    Triggers _lastTrigger;
+    const Triggers* _lastTrigger = nullptr;
     int _behaviourSpawnedEnemyTriggerRepeats = 0;
     int _behaviourChildEnemyKilledTriggerRepeats = 0;
     std::map<std::string, int, std::less<>> _triggersFiredDictionary;
