@@ -1,6 +1,7 @@
 // The trigger vocabulary of triggerable nodes: what raises each of the 36 kinds, which filter to their own
 // enemy, the edge flags, the counts and accumulators, and the kinds that never fire.
 #include <functional>
+#include <set>
 
 #include "BehaviourTestSupport.h"
 #include "engine/math/Rotation.h"
@@ -117,6 +118,21 @@ TEST_F(TriggerTest, EachEventDrivenKindFiresFromItsEventWithItsFilterAndEdge) {
             fired += Fires(row.kind) ? 1 : 0;
         EXPECT_EQ(fired, expected) << "two events of the own enemy";
     }
+}
+
+TEST_F(TriggerTest, TheTablesCoverAllThirtySixKinds) {
+    // The event-driven kinds are in the table above; the level tests, accumulators and counts have their own
+    // tests below.
+    std::set<int> kinds;
+    for (const EventRow& row : EventRows())
+        kinds.insert(static_cast<int>(row.kind));
+    for (ETRIGGER k : {ETRIGGER::PLAYERS_FAR, ETRIGGER::PLAYERS_NEAR, ETRIGGER::DAMAGE_TAKEN, ETRIGGER::TIME_PASSED,
+                       ETRIGGER::PLAYER_MOVED, ETRIGGER::ON_ENABLE, ETRIGGER::REACHED_CUSTOM_POS,
+                       ETRIGGER::FRAMES_PASSED, ETRIGGER::HEALTH_REMAINING, ETRIGGER::CUSTOM_TRIGGER})
+        EXPECT_TRUE(kinds.insert(static_cast<int>(k)).second) << ToString(k);
+    EXPECT_EQ(kinds.size(), 36u);
+    EXPECT_EQ(*kinds.begin(), 1);
+    EXPECT_EQ(*kinds.rbegin(), 36);
 }
 
 TEST_F(TriggerTest, EventsReachOnlyARunningNodeOnAnActiveObject) {
