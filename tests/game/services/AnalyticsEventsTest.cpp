@@ -126,8 +126,18 @@ TEST_F(AnalyticsEventsTest, PausingSendsTheScreenThePlayerLeft) {
 
 TEST_F(AnalyticsEventsTest, ScreenNamesTheCurrentPartAndItsKind) {
     using K = EpisodePart::PartType;
-    StandInEpisode("Episode 2", {K::Video, K::Scanning, K::Puzzle, K::Battle});
-    EXPECT_EQ(AnalyticsEvents::ScreenName("Main"), "MainScene_Episode 2_0_Video");
+    StandInEpisode("Episode 2", {K::Audio, K::Audio, K::Audio, K::Battle});
+    EXPECT_EQ(AnalyticsEvents::ScreenName("Main"), "MainScene_Episode 2_0_Audio");
+    // The flow moves on to part 3, a battle (its own waits need the rest of the game scene, which is absent).
+    for (int i = 0; i < 3; ++i)
+        EpisodeManager::Instance->NextEpisodePart();
+    ASSERT_EQ(EpisodeManager::Instance->CurrentEpisodePart(), 3);
+    MakeCatalogue();
+    engine->GetActiveScene().name = "Main";
+    Application::SetPaused(true);
+    Settle();
+    EXPECT_EQ(Events(), (std::vector<std::pair<std::string, std::string>>{
+                            {"Exit_game", R"({"screen":"MainScene_Episode 2_3_Battle"})"}}));
     EpisodeManager::Instance->episode = nullptr;
     EXPECT_EQ(AnalyticsEvents::ScreenName("Main"), "") << "no episode set up: no screen";
     EpisodeManager::Instance.Reset();
