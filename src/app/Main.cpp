@@ -12,9 +12,15 @@ int main(int argc, char** argv) {
     app::RunOptions options;
     options.contentDir = NAURO_SOURCE_CONTENT;
     CLI::App* play = cli.add_subcommand("play", "Load a scene and step the frame loop headless at a fixed rate.");
-    play->add_option("--scene", options.scene, "Scene to open (content/Scenes/NAME.json)")->capture_default_str();
+    play->add_option("--scene", options.scene,
+                     "Scene to open and step (content/Scenes/NAME.json); without it and --episode, the game starts "
+                     "at the first scene of the build settings");
     play->add_option("--episode", options.episode,
                      "Episode to play to its end with the autopilot (content/Episodes/NAME.json), instead of a scene");
+    play->add_option("--episodes", options.episodes,
+                     "Without --scene and --episode: episodes the player starts from the menu before looking at the "
+                     "gallery (0: just open the menu)")
+        ->capture_default_str();
     play->add_option("--frames", options.frames,
                      "Frames to run at most (default: 600 for a scene, 10 minutes for an episode)");
     play->add_option("--content", options.contentDir, "Content folder")->capture_default_str();
@@ -53,11 +59,14 @@ int main(int argc, char** argv) {
     }
 
     const app::RunResult result = app::Run(options);
-    const char* outcome = !result.sceneLoaded       ? "scene not loaded"
-                          : options.episode.empty() ? "ran"
-                          : result.episodeCompleted ? "completed"
-                                                    : "not completed";
-    if (!options.episode.empty()) {
+    const bool game = options.episode.empty() && options.scene.empty();
+    const bool completed = game ? result.gameCompleted : result.episodeCompleted;
+    const char* outcome = !result.sceneLoaded                ? "scene not loaded"
+                          : options.episode.empty() && !game ? "ran"
+                          : completed                        ? "completed"
+                                                             : "not completed";
+    if (game) std::printf("Game: %d episodes played\n", result.episodesPlayed);
+    if (!options.episode.empty() || game) {
         const app::EpisodeCourse& c = result.course;
         std::printf("Course: %d parts, %d beam hits, %d damage dealt, %d overheats, %d lassoes, %d captures, "
                     "%d battles won, %d hits taken\n",
@@ -67,5 +76,5 @@ int main(int argc, char** argv) {
     std::printf("Summary: %lld frames, %.2f game seconds, %.3f s wall time, result: %s\n",
                 static_cast<long long>(result.frames), result.gameSeconds, result.wallSeconds, outcome);
     if (!result.sceneLoaded) return 1;
-    return options.episode.empty() || result.episodeCompleted ? 0 : 1;
+    return (options.episode.empty() && !game) || completed ? 0 : 1;
 }

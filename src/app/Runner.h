@@ -11,8 +11,10 @@
 namespace app {
 
 struct RunOptions {
-    std::string scene = "Demo";
+    // Both empty: the game as a phone starts it, from the first scene of the build settings.
+    std::string scene;   // non-empty: open this scene and step it
     std::string episode; // non-empty: play this episode in the game scene instead of opening `scene`
+    int episodes = 1;    // the game: episodes the player starts from the menu (stopping after the last unlocked)
     std::string contentDir;
     std::string saveDir;       // empty: the user's data folder
     std::string analyticsFile; // empty: analytics.jsonl in the save folder
@@ -29,6 +31,9 @@ struct RunResult {
     double wallSeconds = 0.0;
     bool sceneLoaded = false;
     bool episodeCompleted = false; // back in the menu with the episode's progress stored
+    // The game: episodes played to their end, and whether the player ended on the page it went for.
+    int episodesPlayed = 0;
+    bool gameCompleted = false;
     EpisodeCourse course;
 };
 

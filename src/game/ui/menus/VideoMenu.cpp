@@ -34,13 +34,12 @@ void VideoMenu::PlayVideo(engine::VideoClip* videoClip, std::function<void()> on
 }
 
 void VideoMenu::CreateNewRenderTexture() {
-    engine::RenderTexture* current = videoPlayer ? videoPlayer->targetTexture.Get() : nullptr;
-    if (!current) {
-        Debug::LogError("VideoMenu " + GetName() + ": its video player has no target texture to copy");
-        return;
-    }
-    auto made = std::make_unique<engine::RenderTexture>(current->GetWidth(), current->GetHeight(), current->GetDepth(),
-                                                        current->GetFormat());
+    if (!videoPlayer) return;
+    engine::RenderTexture* current = videoPlayer->targetTexture.Get();
+    // Content can't describe a render texture here: without one to copy, the page makes one of the screen's size.
+    auto made = current ? std::make_unique<engine::RenderTexture>(current->GetWidth(), current->GetHeight(),
+                                                                  current->GetDepth(), current->GetFormat())
+                        : std::make_unique<engine::RenderTexture>(Screen::width, Screen::height, 0);
     if (videoRenderImage) videoRenderImage->texture = made.get();
     videoPlayer->targetTexture = made.get();
     _renderTexture = std::move(made);
