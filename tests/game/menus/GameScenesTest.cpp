@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/episodes/Episodes.h"
+#include "game/media/AudioCaller.h"
 #include "game/media/MenuMusicManager.h"
 #include "game/saves/PlayerData.h"
 #include "game/ui/TransitionMenu.h"
@@ -16,6 +17,7 @@
 #include "game/ui/menus/EpisodeUIPrefab.h"
 #include "game/ui/menus/EpisodesMenu.h"
 #include "game/ui/menus/EpisodesProgressBar.h"
+#include "game/ui/menus/Footer.h"
 #include "game/ui/menus/MenuManager.h"
 #include "support/EngineTest.h"
 
@@ -139,6 +141,40 @@ TEST_F(GameScenesTest, AWonEpisodeOpensTheGalleryOnItsGhostAndTheFooterGoesBack)
     EXPECT_EQ(music->CurrentIndex(), 0);
     EXPECT_EQ(catalogue->lastEpisodeIndexComplete, Episodes::NO_INDEX) << "the episodes page used the hand-off";
     EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GameScenesTest, AFingerMovingOverTheEpisodesPageSlidesASoundAndOverTheGalleryNot) {
+    PlayerData::IsFirstTimePlaying(false);
+    for (const bool gallery : {false, true}) {
+        SCOPED_TRACE(gallery ? "gallery" : "episodes page");
+        catalogue->lastEpisodeIndexComplete = gallery ? 0 : Episodes::NO_INDEX;
+        PlayerData::PlayerEpisodeProgress(1);
+        ASSERT_TRUE(SceneManager::LoadSceneNow("Menu"));
+        StepFrames(3);
+        GameObject* slide = GameObject::Find("SlideSound");
+        ASSERT_NE(slide, nullptr);
+        auto* caller = slide->GetComponent<AudioCaller>();
+        ASSERT_NE(caller, nullptr);
+        Script().Swipe(Vector2(540.0f, 900.0f), Vector2(540.0f, 1200.0f), 6);
+        StepFrames(4);
+        engine::AudioSource* source = caller->AudioSources().empty() ? nullptr : caller->AudioSources()[0].Get();
+        EXPECT_EQ(source != nullptr && source->IsPlaying(), !gallery);
+        if (source && !gallery) {
+            EXPECT_GE(source->GetPitch(), 0.8f);
+            EXPECT_LE(source->GetPitch(), 1.4f);
+        }
+        StepFrames(20);
+    }
+}
+
+TEST_F(GameScenesTest, AFooterWithoutAPageAboveIsReported) {
+    GameObject* object = GameObject::Create("Footer");
+    object->AddComponent<Menus::Footer>();
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "Footer couldn't find the parent Menu"));
 }
 
 } // namespace
