@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "device/android/Android.h"
 #include "device/prefs/Prefs.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ar/PermissionsManager.h"
 #include "game/episodes/Episodes.h"
 #include "game/saves/PlayerData.h"
 #include "game/ui/menus/EpisodeUIPrefab.h"
@@ -125,6 +128,39 @@ TEST_F(EpisodesMenuTest, AProgressChangeRedrawsEnabledCardsOnly) {
     PlayerData::PlayerEpisodeProgress(1);
     EXPECT_EQ(shown.card->CurrentMode(), Mode::OpenMode);
     EXPECT_EQ(hidden.card->CurrentMode(), Mode::LockedMode);
+}
+
+TEST_F(EpisodesMenuTest, ATapStartsAnOpenEpisodeOnceAndALockedOneNot) {
+    Catalogue(7);
+    PlayerData::PlayerEpisodeProgress(1);
+    device::Android::Reset();
+    device::Android::SetPermissionGranted(device::Android::CameraPermission, true);
+    GameObject::Create("Permissions")->AddComponent<PermissionsManager>();
+    GameObject* pageObject = GameObject::Create("Page");
+    pageObject->AddComponent<engine::ui::Canvas>();
+    auto* page = pageObject->AddComponent<Menus::EpisodesMenu>();
+    int opened = 0, openedNumber = 0;
+    engine::Subscriptions subs;
+    subs.Add(EpisodeUIPrefab::OnOpen, [&](int number) {
+        ++opened;
+        openedNumber = number;
+    });
+    Card locked = MakeCard(3), open = MakeCard(1);
+    locked.card->myMenu = page;
+    open.card->myMenu = page;
+    StepFrames(1);
+    locked.card->OnClick();
+    EXPECT_FALSE(page->isLoadingScene) << "a locked card only sounds and flashes";
+    EXPECT_EQ(opened, 0);
+    open.card->OnClick();
+    open.card->OnClick();
+    EXPECT_TRUE(page->isLoadingScene);
+    EXPECT_EQ(opened, 1) << "the second tap finds the page loading";
+    EXPECT_EQ(openedNumber, 2);
+    StepSeconds(0.2f);
+    EXPECT_EQ(PlayerData::CurrentEpisodeFile(), "Episode 2");
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "no TransitionMenu")) << "no loading screen here";
+    device::Android::Reset();
 }
 
 TEST_F(EpisodesMenuTest, TheRingShowsTheShareOfEpisodesWon) {
