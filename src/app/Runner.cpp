@@ -110,7 +110,7 @@ void PlayGame(engine::Engine& engine, const RunOptions& options, float step, Run
         const AutopilotMenu::Page page = AutopilotMenu::ShowingPage();
         const bool onFinalPage =
             scene == kMenuScene && !moreToPlay &&
-            (page == AutopilotMenu::Page::Gallery || (options.episodes == 0 && page == AutopilotMenu::Page::Episodes));
+            (page == AutopilotMenu::Page::Gallery || (options.episodes == 0 && page != AutopilotMenu::Page::None));
         lookFrames = onFinalPage ? lookFrames + 1 : 0;
         if (lookFrames > static_cast<int>(options.frameRate)) {
             result.gameCompleted = true;
