@@ -88,7 +88,8 @@ void PlayGame(engine::Engine& engine, const RunOptions& options, float step, Run
         options.frames < 0 ? static_cast<int64_t>(kEpisodeSeconds * options.frameRate * std::max(1, options.episodes))
                            : options.frames;
     bool wasInGame = false;
-    int lookFrames = 0; // frames the player has looked at the page it ended on
+    int lookFrames = 0;   // frames the player has looked at the page it ended on
+    bool arrived = false; // the menu scene has shown its first page since it loaded
     for (int64_t i = 0; result.sceneLoaded && i < frames && !engine::Application::quitRequested; ++i) {
         const std::string scene = engine::SceneManager::GetActiveScene().name;
         const bool inGame = scene == kGameScene;
@@ -111,6 +112,11 @@ void PlayGame(engine::Engine& engine, const RunOptions& options, float step, Run
         const bool onFinalPage =
             scene == kMenuScene && !moreToPlay &&
             (page == AutopilotMenu::Page::Gallery || (options.episodes == 0 && page != AutopilotMenu::Page::None));
+        if (scene != kMenuScene) arrived = false;
+        if (scene == kMenuScene && !arrived && page != AutopilotMenu::Page::None) {
+            arrived = true;
+            result.menuPagesOnArrival.push_back(page == AutopilotMenu::Page::Episodes ? "episodes" : "gallery");
+        }
         lookFrames = onFinalPage ? lookFrames + 1 : 0;
         if (lookFrames > static_cast<int>(options.frameRate)) {
             result.gameCompleted = true;

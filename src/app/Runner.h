@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/EpisodeReport.h"
 
@@ -34,6 +35,8 @@ struct RunResult {
     // The game: episodes played to their end, and whether the player ended on the page it went for.
     int episodesPlayed = 0;
     bool gameCompleted = false;
+    // The first page seen each time the menu scene showed one: "episodes" or "gallery".
+    std::vector<std::string> menuPagesOnArrival;
     EpisodeCourse course;
 };
 
