@@ -178,3 +178,39 @@ TEST_F(GameScenesTest, AFooterWithoutAPageAboveIsReported) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GameScenesTest, HoldingAFingerOnThePrivacyCardSkipsIt) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow("KalventoCard"));
+    StepFrames(2);
+    Script().TouchFrame({{0, engine::TouchStepKind::Down, Vector2(540.0f, 960.0f)}});
+    StepSeconds(1.2f); // the hold time, then the page closes
+    Script().TouchFrame({{0, engine::TouchStepKind::Up, Vector2(540.0f, 960.0f)}});
+    ASSERT_TRUE(StepUntilScene("Menu", 2.5f)) << "two seconds after the skip, well before the card's 3 s end";
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+}
+
+TEST_F(GameScenesTest, TheFooterLightsThePageItShows) {
+    PlayerData::IsFirstTimePlaying(false);
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Menu"));
+    StepFrames(3);
+    auto* footer = engine::FindObjectOfType<Menus::Footer>();
+    ASSERT_NE(footer, nullptr);
+    EXPECT_TRUE(footer->episodesToggle->GetIsOn());
+    EXPECT_FALSE(footer->containmentToggle->GetIsOn());
+    const auto& lit = footer->episodesTargetGraphics->targetGraphics[0];
+    const auto& dim = footer->containmentTargetGraphics->targetGraphics[0];
+    EXPECT_EQ(lit.graphic->GetColor(), lit.pressedColor);
+    EXPECT_EQ(dim.graphic->GetColor(), dim.normalColor);
+    // The episodes tab tapped while its page shows turns it off, which does nothing.
+    auto* episodesTab = footer->episodesToggle->GetComponent<engine::ui::RectTransform>();
+    ASSERT_NE(episodesTab, nullptr);
+    TapOn(*episodesTab);
+    EXPECT_NE(dynamic_cast<Menus::EpisodesMenu*>(Manager()->GetCurrentShowingMenu()), nullptr);
+    TapOn(*footer->containmentToggle->GetComponent<engine::ui::RectTransform>());
+    StepFrames(2);
+    EXPECT_NE(dynamic_cast<Menus::ContainmentMenu*>(Manager()->GetCurrentShowingMenu()), nullptr);
+}
+
+} // namespace
