@@ -76,12 +76,15 @@ TEST_F(GameScenesTest, AFirstRunGoesFromTheIntroIntoTheFirstEpisode) {
     StepSeconds(1.5f);
     ASSERT_TRUE(TransitionMenu::Instance);
     EXPECT_TRUE(TransitionMenu::Instance->IsLoading()) << "the camera allowed, the first episode loads";
+    ASSERT_TRUE(TransitionMenu::Instance->_animator);
+    EXPECT_TRUE(TransitionMenu::Instance->_animator->GetBool("LoadingScene")) << "the doors close";
     EXPECT_EQ(PlayerData::CurrentEpisodeFile(), "Episode 1") << "set before the game scene loads";
     EXPECT_EQ(Scene(), "Menu");
     EXPECT_EQ(log.Count(engine::LogType::Error), 0);
     ASSERT_TRUE(StepUntilScene("Main", 4.0f));
     StepFrames(1);
     EXPECT_EQ(TransitionMenu::Instance->_loadingPercentageText->GetText(), "100%");
+    EXPECT_FALSE(TransitionMenu::Instance->_animator->GetBool("LoadingScene")) << "open as soon as the scene is in";
     EXPECT_EQ(engine::FindObjectsOfType<TransitionMenu>().size(), 1u) << "one loading screen across the scenes";
 }
 
