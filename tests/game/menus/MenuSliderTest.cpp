@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "device/prefs/Prefs.h"
+#include "engine/ui/Text.h"
 #include "game/input/InputManager.h"
 #include "game/ui/menus/MenuSlider.h"
 #include "support/EngineTest.h"
@@ -196,6 +197,29 @@ TEST_F(MenuSliderTest, APoolRecyclesItsFirstElementBehindTheLast) {
     EXPECT_EQ(right[0], first);
     EXPECT_FLOAT_EQ(first->GetTransform().GetLocalPosition().x, 1000.0f);
     EXPECT_EQ(slider->indexes.back().Get(), first);
+}
+
+TEST_F(MenuSliderTest, APoolCopiesItsFirstElementWithItsLook) {
+    Make({0.0f}, -300.0f, 0.0f, [](MenuSlider& s) {
+        s.elemSpacing = 100.0f;
+        s.poolElemsCount = 10;
+        GameObject* first = s.indexes[0].Get();
+        first->layer = 5;
+        auto* label = GameObject::Create("Label", &first->GetTransform())->AddComponent<engine::ui::MeshText>();
+        label->SetText("Item");
+        label->fontSize = 50.0f;
+    });
+    slider->GeneratePoolItems(3, 0);
+    ASSERT_EQ(slider->indexes.size(), 3u);
+    GameObject* copy = slider->indexes[2].Get();
+    EXPECT_EQ(copy->name, "E0(Clone)");
+    EXPECT_EQ(copy->layer, 5);
+    EXPECT_EQ(copy->GetTransform().GetParent(), slider->indexes[0]->GetTransform().GetParent());
+    EXPECT_FLOAT_EQ(copy->GetTransform().GetLocalPosition().x, 200.0f);
+    auto* label = copy->GetComponentInChildren<engine::ui::MeshText>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetText(), "Item");
+    EXPECT_EQ(label->fontSize, 50.0f);
 }
 
 TEST_F(MenuSliderTest, PoolSetUpFaultsAreReported) {
