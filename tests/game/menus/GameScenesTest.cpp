@@ -217,3 +217,22 @@ TEST_F(GameScenesTest, TheFooterLightsThePageItShows) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GameScenesTest, TouchingTheContainmentUnitLeavesATapAndPlaysItsAnimation) {
+    PlayerData::IsFirstTimePlaying(false);
+    PlayerData::PlayerEpisodeProgress(1);
+    catalogue->lastEpisodeIndexComplete = 0;
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Menu"));
+    StepFrames(4);
+    auto* gallery = dynamic_cast<Menus::ContainmentMenu*>(Manager()->GetCurrentShowingMenu());
+    ASSERT_NE(gallery, nullptr);
+    GameObject* unit = GameObject::Find("Unit");
+    ASSERT_NE(unit, nullptr);
+    TapOn(*unit->GetComponent<engine::ui::RectTransform>());
+    EXPECT_NE(unit->GetTransform().Find("TapEffect(Clone)"), nullptr);
+    EXPECT_TRUE(gallery->touchContainmentAnim->IsPlaying());
+}
+
+} // namespace
