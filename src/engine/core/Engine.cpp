@@ -123,6 +123,8 @@ void Engine::StepFrame(float unscaledDelta) {
     RunDestroyQueue();
     // 13. Pending scene activation.
     ForEachSystem([](EngineSystem& s) { s.OnSceneActivation(); });
+    // 14. Frame end: what the frame wrote becomes durable.
+    ForEachSystem([](EngineSystem& s) { s.OnFrameEnd(); });
     detail::ReclaimRetiredEvents();
     _insideFrame = false;
 }
@@ -221,6 +223,10 @@ void Engine::ForEachActiveComponent(const std::function<void(Component&)>& fn) {
                 if (c->_activeAndEnabled) targets.emplace_back(c.get());
     for (auto& t : targets)
         if (Component* c = t.Get()) fn(*c);
+}
+
+void Engine::NotifySystemsOfPause(bool paused) {
+    ForEachSystem([paused](EngineSystem& s) { s.OnApplicationPause(paused); });
 }
 
 // ---- delayed calls ----
