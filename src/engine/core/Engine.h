@@ -99,8 +99,13 @@ private:
     struct TickList {
         std::vector<Component*> items;
         size_t dead = 0;
+        // The running pass: the slot being called and the end of the slots it calls.
+        size_t cursor = 0, end = 0;
+        // Turns vacated in the running pass by components disabled before their turn.
+        std::vector<std::pair<Ref<Component>, uint32_t>> vacated;
         void Add(Component* c, uint32_t& index);
-        void Remove(uint32_t& index);
+        // `c` given: a disable, whose turn in the running pass may be taken back.
+        void Remove(uint32_t& index, Component* c = nullptr);
         void Compact(int phase);
     };
     struct Invocation {
