@@ -58,6 +58,7 @@ bool IsPermissionErrno(int error) { return error == EACCES || error == EPERM || 
 // Another process writing the same store holds its lock for one short commit; waiting longer would stall the
 // frame, and a commit that cannot take the lock is simply tried again at the next frame.
 constexpr int kBusyWaitMs = 4;
+constexpr int kOpenBusyWaitMs = 2000;
 
 struct Entry {
     Value value;
@@ -247,7 +248,8 @@ struct Store {
         const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         db.reset(raw);
         if (rc != SQLITE_OK) return Fail("open");
-        sqlite3_busy_timeout(raw, kBusyWaitMs);
+        // Opening happens before the frame loop runs: here another process's commit may be waited for.
+        sqlite3_busy_timeout(raw, kOpenBusyWaitMs);
         // Until the file has passed its checks, closing must not checkpoint or delete its WAL: a broken
         // store is moved aside whole.
         sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -272,6 +274,7 @@ struct Store {
             return Fail("prepare deletes");
         remove.reset(s);
         sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        sqlite3_busy_timeout(raw, kBusyWaitMs);
         return {};
     }
 
@@ -432,7 +435,8 @@ bool Prefs::Open(const fs::path& file) {
     const bool existed = fs::exists(file, ec);
     // A store the user may not read or write is not damaged: it stays where it is.
     if (existed && fs::is_regular_file(file, ec) && access(file.c_str(), R_OK) != 0) {
-        engine::Debug::LogError("Prefs: the store " + file.string() + " cannot be read (" + std::strerror(errno) +
+        const int error = errno;
+        engine::Debug::LogError("Prefs: the store " + file.string() + " cannot be read (" + std::strerror(error) +
                                 "); this is a permission problem, not corruption, so the file is left where it "
                                 "is; settings will not be saved this run.");
         s.file.clear();
