@@ -67,6 +67,7 @@ protected:
     void Start() override;
 
 private:
+    void SetWeaponEquippedNow(E_WEAPON_EQUIPPED weapon);
     void RotateQuorilGunToSide();
     void RotateQuorilGunBackToBottom();
     template <class T>
@@ -80,6 +81,7 @@ private:
     bool _quorilIsRotatedToSide = false;
     E_WEAPON_EQUIPPED _lastWeaponEquipped = E_WEAPON_EQUIPPED::NONE;
     bool _slimeActive = false;
+    int _equipDepth = 0; // SetWeaponEquipped calls under way
     Ref<Transform> _initWeaponsContainerTransform;
     E_WEAPON_EQUIPPED _weaponEquipped = E_WEAPON_EQUIPPED::NONE;
     Subscriptions _subs{this};
