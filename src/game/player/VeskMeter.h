@@ -7,7 +7,7 @@
 
 #include "engine/physics/PhysicsTypes.h"
 #include "game/Prelude.h"
-#include "game/puzzles/ZenerCard.h"
+#include "game/puzzles/cards/ZenerCard.h"
 
 namespace engine {
 class Animator;
