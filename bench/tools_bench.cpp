@@ -18,7 +18,7 @@
 #include "game/player/RankMeter.h"
 #include "game/player/VeskMeter.h"
 #include "game/player/WeaponSelector.h"
-#include "game/puzzles/ZenerCard.h"
+#include "game/puzzles/cards/ZenerCard.h"
 #include "support/AllocCounter.h"
 
 using namespace engine;

@@ -116,10 +116,10 @@ void PlayEpisode(engine::Engine& engine, const RunOptions& options, float step, 
     const bool hasBattle =
         std::any_of(episode->EpisodeParts.begin(), episode->EpisodeParts.end(),
                     [](const EpisodePart& part) { return part.Type == EpisodePart::PartType::Battle; });
-    result.episodeCompleted = engine::SceneManager::GetActiveScene().name == kMenuScene &&
-                              result.course.lastPartStarted &&
-                              (!hasBattle || (result.course.progressWrites > 0 &&
-                                              progress >= episode->episodeIndex + 1 && progress >= progressBefore));
+    result.episodeCompleted =
+        engine::SceneManager::GetActiveScene().name == kMenuScene && result.course.lastPartStarted &&
+        (!hasBattle ||
+         (result.course.progressWrites > 0 && progress >= episode->episodeIndex + 1 && progress >= progressBefore));
     if (result.episodeCompleted || !result.sceneLoaded) return;
     const EpisodeManager* flow = EpisodeManager::Instance.Get();
     std::string where = "before the first part";
