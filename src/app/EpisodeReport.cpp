@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "device/settings/Settings.h"
+#include "engine/assets/SceneManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/enemies/Enemy.h"
@@ -12,6 +13,9 @@
 #include "game/player/Player.h"
 #include "game/player/QuorilGun.h"
 #include "game/player/Trap.h"
+#include "game/puzzles/Puzzle.h"
+#include "game/puzzles/cards/ZenerCard.h"
+#include "game/puzzles/chess/ChessPiece.h"
 #include "game/saves/PlayerData.h"
 
 namespace app {
@@ -29,6 +33,7 @@ std::string NameOf(const Enemy* enemy) {
 EpisodeReport::EpisodeReport(std::FILE* out) : _out(out) {
     _subs.Add(EpisodeManager::EventStartedEpisodePart, [this](int index, EpisodePart::PartType kind) {
         ++_course.partsStarted;
+        ++_partsInThisEpisode;
         const EpisodeManager* flow = EpisodeManager::Instance.Get();
         const int count = flow && flow->episode ? static_cast<int>(flow->episode->EpisodeParts.size()) : 0;
         if (flow && flow->SubEpisodeDepth() == 0 && index == count - 1) _course.lastPartStarted = true;
@@ -69,12 +74,27 @@ EpisodeReport::EpisodeReport(std::FILE* out) : _out(out) {
         ++_course.playerHits;
         if (_out) Print("  player hit: " + std::to_string(damage));
     });
+    // Each load of the game scene is a new episode.
+    _subs.Add(engine::SceneManager::EventSceneLoaded,
+              [this](engine::Scene&, engine::LoadSceneMode) { _partsInThisEpisode = 0; });
     _subs.Add(PlayerData::onPlayerEpisodeProgressChange, [this] { ++_course.progressWrites; });
     _subs.Add(EnemyManager::EventAllEnemiesKilled, [this] {
         // The episode's pooling at load also empties the enemy list once; only a battle can be won.
-        if (_course.partsStarted == 0) return;
+        if (_partsInThisEpisode == 0) return;
         ++_course.battlesWon;
         Print("  battle won");
+    });
+    _subs.Add(ZenerCard::EventCardSelected, [this](ZenerCard* card) {
+        ++_course.cardsTapped;
+        if (_out) Print("  card tapped: " + card->GetGameObject().name);
+    });
+    _subs.Add(ChessPiece::EventSelectedPiece, [this](ChessPiece* piece) {
+        ++_course.piecesTapped;
+        if (_out) Print("  chess piece tapped: " + piece->GetGameObject().name);
+    });
+    _subs.Add(Puzzle::EventPuzzleSolved, [this] {
+        ++_course.puzzlesSolved;
+        Print("  puzzle solved");
     });
 }
 

@@ -6,12 +6,14 @@
 #include "engine/ar/ARSession.h"
 #include "engine/render/Material.h"
 #include "game/ar/InfinitePlaneManager.h"
+#include "game/behaviours/EnemyBehaviourSetCutscene.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyManager.h"
 #include "game/episodes/Episodes.h"
 #include "game/episodes/GameConfig.h"
 #include "game/framework/GameManager.h"
 #include "game/framework/MessageSystem.h"
+#include "game/framework/NumberText.h"
 #include "game/framework/SystemManager.h"
 #include "game/media/AudioManager.h"
 #include "game/media/VideoManager.h"
@@ -33,13 +35,6 @@ std::string WithoutClone(std::string name) {
     return name;
 }
 
-std::string FloatText(float value) {
-    std::string text = std::to_string(value);
-    while (text.size() > 1 && text.back() == '0')
-        text.pop_back();
-    if (!text.empty() && text.back() == '.') text.pop_back();
-    return text;
-}
 } // namespace
 
 void EpisodeManager::Describe(engine::TypeBuilder<EpisodeManager>& t) {
@@ -84,6 +79,7 @@ void EpisodeManager::OnEnable() {
     _subs.Add(Puzzle::EventPuzzleSolved, this, &EpisodeManager::NextEpisodePart);
     _subs.Add(InfinitePlaneManager::OnCenterPlaced, this, &EpisodeManager::SetSpawnOffset);
     _subs.Add(Puzzle::EventStartedSubepisode, this, &EpisodeManager::StartSubEpisode);
+    _subs.Add(EnemyBehaviourStartSubepisode::EventStartedSubepisode, this, &EpisodeManager::StartSubEpisode);
     _subs.Add(AudioManager::EventAudioEnded, this, &EpisodeManager::NextEpisodePart);
     _subs.Add(GameoverPanel::EventButtonTryAgainPressed, this, &EpisodeManager::ResetEpisodeOnCurrentPart);
     _subs.Add(GameoverPanel::EventButtonQuitPressed, this, &EpisodeManager::LoadMenuScene);
