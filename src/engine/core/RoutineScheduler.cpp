@@ -119,7 +119,10 @@ void RoutineScheduler::Resume(Record& r) {
     current = previous;
     detail::g_currentWait = previous ? &previous->wait : nullptr;
     detail::g_currentTop = previous ? &previous->top : nullptr;
-    if (r.root.Done()) Kill(r);
+    if (r.root.Done())
+        Kill(r);
+    else if (r.wait.kind == detail::WaitKind::EndOfFrame)
+        ++_endOfFrameWaiters;
 }
 
 void RoutineScheduler::Kill(Record& r) {
@@ -190,6 +193,9 @@ void RoutineScheduler::RunFramePass() {
 }
 
 void RoutineScheduler::RunEndOfFramePass() {
+    // Most frames no routine waits for the end of the frame; then there is nothing to scan.
+    if (_endOfFrameWaiters == 0) return;
+    _endOfFrameWaiters = 0; // those that wait again are counted as they suspend
     Pass([](const detail::RoutineWait& w) { return w.kind == detail::WaitKind::EndOfFrame; });
 }
 

@@ -47,8 +47,12 @@ PhysicsWorld::PhysicsWorld() {
     filter->world = this;
     _world->getPairCache()->setOverlapFilterCallback(filter.get());
     _filter = std::move(filter);
-    _events.reserve(32);
-    _receivers.reserve(32);
+    // Room for a busy scene's contacts up front, so their number reaching a new high costs no allocation mid-game.
+    _events.reserve(256);
+    _receivers.reserve(64);
+    _pairs.reserve(1024);
+    _stepContacts.reserve(1024);
+    _collisionContacts.reserve(64);
 
     for (const auto& root : Resources::Roots()) {
         const auto file = root / "Config" / "Layers.json";

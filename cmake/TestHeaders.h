@@ -1,0 +1,6 @@
+// The test programs' precompiled headers: the common library headers and the test framework.
+#pragma once
+#include "CommonHeaders.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
