@@ -93,7 +93,7 @@ std::vector<Goal> Goals() {
         for (const char* n : {"100", "1000"}) {
             const std::string arg = std::string(scene.suffix) + "/" + n;
             goals.push_back({std::string("ray cast, ") + n + " " + scene.label + " <= 1.1x", "Bullet rayTest",
-                             Bench("BM_RaycastEngine" + arg), Bench("BM_RaycastBullet" + arg), 1.1,
+                             Bench("BM_RaycastEngine" + arg, 500.0), Bench("BM_RaycastBullet" + arg, 500.0), 1.1,
                              "BM_RaycastEngine" + arg, "allocs/query"});
         }
     }

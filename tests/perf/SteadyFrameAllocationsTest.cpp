@@ -63,7 +63,8 @@ TEST(AllocationCounter, SeesEveryWayOfAllocating) {
              if (g_posixMemalign(&p, 32, 96) == 0) std::free(p);
          }},
         {"operator new", [] { benchmarkSink = std::make_unique<std::string>(100, 'x'); }},
-        {"Bullet's aligned allocator", [] { btAlignedFree(btAlignedAlloc(48, 16)); }},
+        // (Bullet's small blocks are recycled by the engine's pool; a large one always reaches the system.)
+        {"Bullet's aligned allocator", [] { btAlignedFree(btAlignedAlloc(64 * 1024, 16)); }},
     };
     for (const Case& c : cases) {
         const uint64_t before = AllocationCount();

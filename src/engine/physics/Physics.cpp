@@ -1,8 +1,10 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/GameObject.h"
@@ -118,6 +120,78 @@ struct ClosestRay : btCollisionWorld::RayResultCallback {
     }
 };
 
+// Where the segment from + t (to - from), t in [0, 1], enters a box: t (0 when it starts inside), or a value
+// above `limit` for a miss or an entry past it.
+btScalar SegmentEntersBox(const btVector3& from, const btVector3& d, const btVector3& inv, const btVector3& min,
+                          const btVector3& max, btScalar limit) {
+    btScalar enter = 0, leave = limit;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::abs(d[axis]) < btScalar(1e-12)) {
+            if (from[axis] < min[axis] || from[axis] > max[axis]) return limit + 1;
+            continue;
+        }
+        btScalar t0 = (min[axis] - from[axis]) * inv[axis];
+        btScalar t1 = (max[axis] - from[axis]) * inv[axis];
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return limit + 1;
+    }
+    return enter;
+}
+
+// The closest hit along a segment: the broadphase trees walked nearer child first, and nothing entered past the
+// closest hit found so far (Bullet's own walk visits every box the whole segment crosses).
+void ClosestRayWalk(btDbvtBroadphase& broadphase, ClosestRay& cb) {
+    const btVector3 d = cb.to - cb.from;
+    const btVector3 inv(d.x() != 0 ? 1 / d.x() : 0, d.y() != 0 ? 1 / d.y() : 0, d.z() != 0 ? 1 / d.z() : 0);
+    btTransform fromTransform, toTransform;
+    fromTransform.setIdentity();
+    fromTransform.setOrigin(cb.from);
+    toTransform.setIdentity();
+    toTransform.setOrigin(cb.to);
+    struct Entry {
+        const btDbvtNode* node;
+        btScalar t;
+    };
+    // Kept per thread: grown once, then every walk reuses it.
+    static thread_local std::vector<Entry> stack;
+    stack.reserve(256);
+    const auto closest = [&cb] { return std::min(cb.m_closestHitFraction, cb.sphereFraction); };
+    for (const btDbvt& tree : broadphase.m_sets) {
+        if (!tree.m_root) continue;
+        const btScalar rootT = SegmentEntersBox(cb.from, d, inv, tree.m_root->volume.Mins(),
+                                                tree.m_root->volume.Maxs(), closest());
+        if (rootT > closest()) continue;
+        stack.clear();
+        stack.push_back({tree.m_root, rootT});
+        while (!stack.empty()) {
+            const Entry e = stack.back();
+            stack.pop_back();
+            if (e.t > closest()) continue;
+            if (e.node->isleaf()) {
+                auto* proxy = static_cast<btBroadphaseProxy*>(e.node->data);
+                if (!cb.needsCollision(proxy)) continue;
+                auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+                btCollisionWorld::rayTestSingle(fromTransform, toTransform, object, object->getCollisionShape(),
+                                                object->getWorldTransform(), cb);
+                continue;
+            }
+            const btDbvtNode* a = e.node->childs[0];
+            const btDbvtNode* b = e.node->childs[1];
+            const btScalar limit = closest();
+            btScalar ta = SegmentEntersBox(cb.from, d, inv, a->volume.Mins(), a->volume.Maxs(), limit);
+            btScalar tb = SegmentEntersBox(cb.from, d, inv, b->volume.Mins(), b->volume.Maxs(), limit);
+            if (ta > tb) {
+                std::swap(a, b);
+                std::swap(ta, tb);
+            }
+            if (tb <= limit) stack.push_back({b, tb});
+            if (ta <= limit) stack.push_back({a, ta});
+        }
+    }
+}
+
 // Keeps the closest hits in the caller's buffer, sorted, one per collider.
 class SortedHits {
 public:
@@ -223,7 +297,8 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int la
     cb.m_collisionFilterGroup = QueryFlags(world, triggers);
     cb.m_collisionFilterMask = layerMask;
     if (!world.queriesHitBackfaces) cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
-    world.BulletWorld().rayTest(s.from, s.to, cb);
+    // The world's broadphase is always the tree one (PhysicsWorld makes it).
+    ClosestRayWalk(*static_cast<btDbvtBroadphase*>(world.BulletWorld().getBroadphase()), cb);
     cb.Finish();
     if (!cb.hasHit()) return false;
     const float distance = cb.m_closestHitFraction * s.length;

@@ -28,6 +28,20 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
+// The step refreshes only the bodies' bounding boxes: colliders' boxes are kept current by the sync, when game
+// code moves them and when a body's write-back carries them along, so Bullet's own pass over every active
+// object would do each of those a second time.
+class EngineDynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    // (The world's only rigid bodies are the engine's Rigidbodies; colliders are plain collision objects.)
+    void updateAabbs() override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            if (btRigidBody* body = m_nonStaticRigidBodies[i]; body->isActive()) updateSingleAabb(body);
+    }
+};
+
 } // namespace
 
 PhysicsWorld::PhysicsWorld() {
@@ -39,7 +53,7 @@ PhysicsWorld::PhysicsWorld() {
     _broadphase = std::move(broadphase);
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     _world =
-        std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
+        std::make_unique<EngineDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
     _world->setGravity(detail::ToBt(gravity));
     // Static colliders update their boxes when they move; nothing else needs refreshing each step.
     _world->setForceUpdateAllAabbs(false);
