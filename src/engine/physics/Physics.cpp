@@ -1,7 +1,6 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
-#include <vector>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
@@ -120,31 +119,37 @@ struct ClosestRay : btCollisionWorld::RayResultCallback {
     }
 };
 
-// Where the segment from + t (to - from), t in [0, 1], enters a box: t (0 when it starts inside), or a value
-// above `limit` for a miss or an entry past it.
-btScalar SegmentEntersBox(const btVector3& from, const btVector3& d, const btVector3& inv, const btVector3& min,
-                          const btVector3& max, btScalar limit) {
-    btScalar enter = 0, leave = limit;
-    for (int axis = 0; axis < 3; ++axis) {
-        if (std::abs(d[axis]) < btScalar(1e-12)) {
-            if (from[axis] < min[axis] || from[axis] > max[axis]) return limit + 1;
-            continue;
+// A segment from + t (to - from), t in [0, 1], prepared for box tests: the inverse of its direction (huge
+// where an axis does not change, so that the sums stay finite) and which face of each slab it meets first.
+struct SegmentSlabs {
+    btVector3 from, inv;
+    int near[3];
+    explicit SegmentSlabs(const btVector3& a, const btVector3& b) : from(a) {
+        const btVector3 d = b - a;
+        for (int axis = 0; axis < 3; ++axis) {
+            inv[axis] = d[axis] != 0 ? 1 / d[axis] : btScalar(BT_LARGE_FLOAT);
+            near[axis] = inv[axis] < 0 ? 1 : 0;
         }
-        btScalar t0 = (min[axis] - from[axis]) * inv[axis];
-        btScalar t1 = (max[axis] - from[axis]) * inv[axis];
-        if (t0 > t1) std::swap(t0, t1);
-        enter = std::max(enter, t0);
-        leave = std::min(leave, t1);
-        if (enter > leave) return limit + 1;
     }
-    return enter;
-}
+    // Where the segment enters the box (0 if it starts inside), or a value above `limit` if it misses it or
+    // enters past `limit`.
+    btScalar Enter(const btDbvtVolume& box, btScalar limit) const {
+        const btVector3* bounds[2] = {&box.Mins(), &box.Maxs()};
+        btScalar enter = 0, leave = limit;
+        for (int axis = 0; axis < 3; ++axis) {
+            const btScalar t0 = ((*bounds[near[axis]])[axis] - from[axis]) * inv[axis];
+            const btScalar t1 = ((*bounds[1 - near[axis]])[axis] - from[axis]) * inv[axis];
+            enter = t0 > enter ? t0 : enter;
+            leave = t1 < leave ? t1 : leave;
+        }
+        return enter <= leave ? enter : limit + 1;
+    }
+};
 
 // The closest hit along a segment: the broadphase trees walked nearer child first, and nothing entered past the
 // closest hit found so far (Bullet's own walk visits every box the whole segment crosses).
-void ClosestRayWalk(btDbvtBroadphase& broadphase, ClosestRay& cb) {
-    const btVector3 d = cb.to - cb.from;
-    const btVector3 inv(d.x() != 0 ? 1 / d.x() : 0, d.y() != 0 ? 1 / d.y() : 0, d.z() != 0 ? 1 / d.z() : 0);
+void ClosestRayWalk(btCollisionWorld& world, btDbvtBroadphase& broadphase, ClosestRay& cb) {
+    const SegmentSlabs slabs(cb.from, cb.to);
     btTransform fromTransform, toTransform;
     fromTransform.setIdentity();
     fromTransform.setOrigin(cb.from);
@@ -154,20 +159,17 @@ void ClosestRayWalk(btDbvtBroadphase& broadphase, ClosestRay& cb) {
         const btDbvtNode* node;
         btScalar t;
     };
-    // Kept per thread: grown once, then every walk reuses it.
-    static thread_local std::vector<Entry> stack;
-    stack.reserve(256);
+    constexpr int kDepth = 128;
+    Entry stack[kDepth];
     const auto closest = [&cb] { return std::min(cb.m_closestHitFraction, cb.sphereFraction); };
     for (const btDbvt& tree : broadphase.m_sets) {
         if (!tree.m_root) continue;
-        const btScalar rootT = SegmentEntersBox(cb.from, d, inv, tree.m_root->volume.Mins(),
-                                                tree.m_root->volume.Maxs(), closest());
+        const btScalar rootT = slabs.Enter(tree.m_root->volume, closest());
         if (rootT > closest()) continue;
-        stack.clear();
-        stack.push_back({tree.m_root, rootT});
-        while (!stack.empty()) {
-            const Entry e = stack.back();
-            stack.pop_back();
+        int top = 0;
+        stack[top++] = {tree.m_root, rootT};
+        while (top > 0) {
+            const Entry e = stack[--top];
             if (e.t > closest()) continue;
             if (e.node->isleaf()) {
                 auto* proxy = static_cast<btBroadphaseProxy*>(e.node->data);
@@ -177,17 +179,22 @@ void ClosestRayWalk(btDbvtBroadphase& broadphase, ClosestRay& cb) {
                                                 object->getWorldTransform(), cb);
                 continue;
             }
+            if (top + 2 > kDepth) {
+                // A tree this deep is degenerate; Bullet's own walk finishes the query (it keeps closer hits only).
+                world.rayTest(cb.from, cb.to, cb);
+                return;
+            }
             const btDbvtNode* a = e.node->childs[0];
             const btDbvtNode* b = e.node->childs[1];
             const btScalar limit = closest();
-            btScalar ta = SegmentEntersBox(cb.from, d, inv, a->volume.Mins(), a->volume.Maxs(), limit);
-            btScalar tb = SegmentEntersBox(cb.from, d, inv, b->volume.Mins(), b->volume.Maxs(), limit);
+            btScalar ta = slabs.Enter(a->volume, limit);
+            btScalar tb = slabs.Enter(b->volume, limit);
             if (ta > tb) {
                 std::swap(a, b);
                 std::swap(ta, tb);
             }
-            if (tb <= limit) stack.push_back({b, tb});
-            if (ta <= limit) stack.push_back({a, ta});
+            if (tb <= limit) stack[top++] = {b, tb};
+            if (ta <= limit) stack[top++] = {a, ta};
         }
     }
 }
@@ -298,7 +305,7 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int la
     cb.m_collisionFilterMask = layerMask;
     if (!world.queriesHitBackfaces) cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
     // The world's broadphase is always the tree one (PhysicsWorld makes it).
-    ClosestRayWalk(*static_cast<btDbvtBroadphase*>(world.BulletWorld().getBroadphase()), cb);
+    ClosestRayWalk(world.BulletWorld(), *static_cast<btDbvtBroadphase*>(world.BulletWorld().getBroadphase()), cb);
     cb.Finish();
     if (!cb.hasHit()) return false;
     const float distance = cb.m_closestHitFraction * s.length;
