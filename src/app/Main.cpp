@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
 
     const app::RunResult result = app::Run(options);
-    const char* outcome = !result.sceneLoaded       ? "scene not loaded"
+    const char* outcome = result.stopSignal != 0    ? "interrupted"
+                          : !result.sceneLoaded     ? "scene not loaded"
                           : options.episode.empty() ? "ran"
                           : result.episodeCompleted ? "completed"
                                                     : "not completed";
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     }
     std::printf("Summary: %lld frames, %.2f game seconds, %.3f s wall time, result: %s\n",
                 static_cast<long long>(result.frames), result.gameSeconds, result.wallSeconds, outcome);
+    if (result.stopSignal != 0) return 128 + result.stopSignal;
     if (!result.sceneLoaded) return 1;
     return options.episode.empty() || result.episodeCompleted ? 0 : 1;
 }

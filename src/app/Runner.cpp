@@ -3,6 +3,7 @@
 #include "app/Autopilot.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 
@@ -34,6 +35,28 @@ constexpr const char* kMenuScene = "Menu";
 constexpr int64_t kSceneFrames = 600;
 constexpr double kEpisodeSeconds = 600.0;
 
+volatile std::sig_atomic_t g_stopSignal = 0;
+void RequestStop(int signal) { g_stopSignal = signal; }
+bool Running() { return !engine::Application::quitRequested && g_stopSignal == 0; }
+
+// SIGINT and SIGTERM end the run after the frame they come in, so the store is closed and the summary printed.
+struct StopSignals {
+    struct sigaction previousInt {
+    }, previousTerm{};
+    StopSignals() {
+        g_stopSignal = 0;
+        struct sigaction stop {};
+        stop.sa_handler = RequestStop;
+        sigemptyset(&stop.sa_mask);
+        sigaction(SIGINT, &stop, &previousInt);
+        sigaction(SIGTERM, &stop, &previousTerm);
+    }
+    ~StopSignals() {
+        sigaction(SIGINT, &previousInt, nullptr);
+        sigaction(SIGTERM, &previousTerm, nullptr);
+    }
+};
+
 // The episode in the game scene, with the autopilot playing, until the game is back in the menu.
 void PlayEpisode(engine::Engine& engine, const RunOptions& options, float step, RunResult& result) {
     const std::string path = "Episodes/" + options.episode;
@@ -53,7 +76,7 @@ void PlayEpisode(engine::Engine& engine, const RunOptions& options, float step, 
     const int64_t frames =
         options.frames < 0 ? static_cast<int64_t>(kEpisodeSeconds * options.frameRate) : options.frames;
     const int parts = static_cast<int>(episode->EpisodeParts.size());
-    for (int64_t i = 0; result.sceneLoaded && i < frames && !engine::Application::quitRequested; ++i) {
+    for (int64_t i = 0; result.sceneLoaded && i < frames && Running(); ++i) {
         pilot.BeforeFrame();
         engine.StepFrame(step);
         ++result.frames;
@@ -71,6 +94,7 @@ RunResult Run(const RunOptions& options) {
     RunResult result;
     engine::Debug::SetPrintLevel(ParseLevel(options.logLevel));
     const auto wallStart = std::chrono::steady_clock::now();
+    const StopSignals signals;
 
     const std::filesystem::path saveDir =
         options.saveDir.empty() ? device::Prefs::DefaultFolder() : std::filesystem::path(options.saveDir);
@@ -90,7 +114,7 @@ RunResult Run(const RunOptions& options) {
         if (options.episode.empty()) {
             result.sceneLoaded = engine::SceneManager::LoadSceneNow(options.scene);
             const int64_t frames = options.frames < 0 ? kSceneFrames : options.frames;
-            for (int64_t i = 0; result.sceneLoaded && i < frames && !engine::Application::quitRequested; ++i) {
+            for (int64_t i = 0; result.sceneLoaded && i < frames && Running(); ++i) {
                 engine.StepFrame(step);
                 ++result.frames;
             }
@@ -102,6 +126,7 @@ RunResult Run(const RunOptions& options) {
     device::AnalyticsSink::CloseFile();
     device::Prefs::Close();
     engine::Debug::SetMessageFilter(nullptr);
+    result.stopSignal = g_stopSignal;
     result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return result;
 }

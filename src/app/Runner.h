@@ -29,6 +29,7 @@ struct RunResult {
     double wallSeconds = 0.0;
     bool sceneLoaded = false;
     bool episodeCompleted = false; // back in the menu with the episode's progress stored
+    int stopSignal = 0;            // SIGINT or SIGTERM that ended the run early (after the frame it came in)
     EpisodeCourse course;
 };
 
