@@ -324,7 +324,10 @@ struct Store {
         if (text && std::string_view(text) == "ok") return true;
         problem = text ? text : "integrity check failed";
         // Keep the log line readable: the check lists every damaged page.
-        if (problem.size() > 200) problem = problem.substr(0, 200) + " ...";
+        if (problem.size() > 200) {
+            problem.resize(200);
+            problem += " ...";
+        }
         std::replace(problem.begin(), problem.end(), '\n', ' ');
         return false;
     }

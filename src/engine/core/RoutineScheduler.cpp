@@ -113,7 +113,9 @@ void RoutineScheduler::Resume(Record& r) {
     detail::g_currentWait = &r.wait;
     detail::g_currentTop = &r.top;
     r.running = true;
-    r.wait = {};
+    // What the scheduler reads first; every awaitable writes the rest of what its kind needs.
+    r.wait.kind = detail::WaitKind::Frame;
+    r.wait.frame = 0;
     r.top.resume();
     r.running = false;
     current = previous;

@@ -52,8 +52,7 @@ PhysicsWorld::PhysicsWorld() {
     broadphase->m_deferedcollide = true;
     _broadphase = std::move(broadphase);
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    _world =
-        std::make_unique<EngineDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
+    _world = std::make_unique<EngineDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
     _world->setGravity(detail::ToBt(gravity));
     // Static colliders update their boxes when they move; nothing else needs refreshing each step.
     _world->setForceUpdateAllAabbs(false);
