@@ -105,7 +105,7 @@ std::vector<Goal> Goals() {
     goals.push_back({"playthrough frame (Episode 0)",
                      "-",
                      [](const BenchResults& r) -> std::optional<double> {
-                         const auto us = Counter(r, "BM_PlaythroughBattleTesting", "us/frame");
+                         const auto us = Counter(r, "BM_PlaythroughBattleTesting/iterations:5", "us/frame");
                          if (!us) return std::nullopt;
                          return *us * 1e3;
                      },
@@ -209,7 +209,7 @@ bool PrintGoalTable(const BenchResults& results, std::ostream& out) {
             << Pad(measured ? FormatNs(*measured) : "-", w3) << Pad(ratioText, w4) << Pad(limitText, w5)
             << Pad(allocs ? Format(*allocs, 3) : "-", w6) << result << "\n";
     }
-    if (const auto syncs = Counter(results, "BM_PlaythroughBattleTesting", "syncs/run"))
+    if (const auto syncs = Counter(results, "BM_PlaythroughBattleTesting/iterations:5", "syncs/run"))
         out << "save store: " << Format(*syncs, 1) << " fsync/fdatasync calls per playthrough on a fresh save folder\n";
     out << "(times are CPU time per unit of work: per frame, per routine, per handler, per query)\n";
     return allPassed;
