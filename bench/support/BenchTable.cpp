@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <ostream>
 
 #include <nlohmann/json.hpp>
@@ -141,7 +142,16 @@ bool ReadJsonResults(const std::string& path, BenchResults& out, std::string& er
         error = "cannot open " + path;
         return false;
     }
-    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    std::string text = buffer.str();
+    // Google Benchmark writes NaN and infinity bare (a coefficient of variation over zeros): not JSON.
+    for (const char* bare : {"-nan", "nan", "-inf", "inf", "NaN", "-Infinity", "Infinity"}) {
+        const std::string token = std::string(": ") + bare;
+        for (size_t at = text.find(token); at != std::string::npos; at = text.find(token, at))
+            text.replace(at, token.size(), ": null");
+    }
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.contains("benchmarks") || !j["benchmarks"].is_array()) {
         error = path + " is not a Google Benchmark JSON report";
         return false;
