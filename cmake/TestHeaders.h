@@ -2,5 +2,4 @@
 #pragma once
 #include "CommonHeaders.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
