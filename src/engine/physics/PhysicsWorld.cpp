@@ -48,8 +48,10 @@ PhysicsWorld::PhysicsWorld() {
     _config = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
     auto broadphase = std::make_unique<btDbvtBroadphase>();
-    // New pairs of moved objects are found once per step in one pass over the tree, not one search per move.
-    broadphase->m_deferedcollide = true;
+    // New pairs of a moved object are searched for when its box leaves the fattened box it had: a cost per move.
+    // (The deferred pass instead collides the whole moving tree with itself and the static one every step, which
+    // grows faster than the scene: idle ghosts that sway inside their boxes would pay it every step.)
+    broadphase->m_deferedcollide = false;
     _broadphase = std::move(broadphase);
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     _world = std::make_unique<EngineDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
