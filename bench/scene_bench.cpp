@@ -24,6 +24,7 @@ void BM_SceneLoadMain(benchmark::State& state) {
     }
     state.counters["allocs/load"] = static_cast<double>(allocs.Count()) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_SceneLoadMain)->Unit(benchmark::kMillisecond);
+// A fixed count: the untimed frame after each load (the scene starting up) is far longer than the load.
+BENCHMARK(BM_SceneLoadMain)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <ostream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -102,7 +102,7 @@ std::vector<Goal> Goals() {
                      Bench("BM_FrameDisabled/10000"), Bench("BM_FrameDisabled/0"), 1.1, "BM_FrameDisabled/10000",
                      "allocs/frame"});
     // Figures without a limit, shown for comparison.
-    goals.push_back({"scene load (Main)", "-", Bench("BM_SceneLoadMain"), {}, -1.0, "", ""});
+    goals.push_back({"scene load (Main)", "-", Bench("BM_SceneLoadMain/iterations:20"), {}, -1.0, "", ""});
     goals.push_back({"playthrough frame (Episode 0)",
                      "-",
                      [](const BenchResults& r) -> std::optional<double> {
