@@ -112,6 +112,7 @@ void Autopilot::BeforeFrame() {
             break;
         case PartType::Puzzle:
             StepBack();
+            if (!_chess.Play(_eye, _look)) _cards.Play(_eye, _look);
             break;
         case PartType::Battle:
             Fight();

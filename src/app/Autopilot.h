@@ -7,6 +7,8 @@
 // scripted input source, as touches and camera poses, so the game sees what a phone would give it.
 #include <string>
 
+#include "app/AutopilotCards.h"
+#include "app/AutopilotChess.h"
 #include "engine/core/Event.h"
 #include "engine/math/Types.h"
 #include "game/episodes/EpisodePart.h"
@@ -63,6 +65,8 @@ private:
     engine::Vector3 _center{0.0f};
     engine::Vector3 _eye{0.0f};
     engine::Quaternion _look{1.0f, 0.0f, 0.0f, 0.0f};
+    AutopilotCards _cards;
+    AutopilotChess _chess;
 };
 
 } // namespace app

@@ -12,6 +12,9 @@
 #include "game/player/Player.h"
 #include "game/player/QuorilGun.h"
 #include "game/player/Trap.h"
+#include "game/puzzles/Puzzle.h"
+#include "game/puzzles/cards/ZenerCard.h"
+#include "game/puzzles/chess/ChessPiece.h"
 #include "game/saves/PlayerData.h"
 
 namespace app {
@@ -75,6 +78,18 @@ EpisodeReport::EpisodeReport(std::FILE* out) : _out(out) {
         if (_course.partsStarted == 0) return;
         ++_course.battlesWon;
         Print("  battle won");
+    });
+    _subs.Add(ZenerCard::EventCardSelected, [this](ZenerCard* card) {
+        ++_course.cardsTapped;
+        if (_out) Print("  card tapped: " + card->GetGameObject().name);
+    });
+    _subs.Add(ChessPiece::EventSelectedPiece, [this](ChessPiece* piece) {
+        ++_course.piecesTapped;
+        if (_out) Print("  chess piece tapped: " + piece->GetGameObject().name);
+    });
+    _subs.Add(Puzzle::EventPuzzleSolved, [this] {
+        ++_course.puzzlesSolved;
+        Print("  puzzle solved");
     });
 }
 

@@ -135,9 +135,14 @@ void PlayEpisode(engine::Engine& engine, const RunOptions& options, float step, 
     // Only what this run did counts: its own end of the episode and its own store of the progress, not progress an
     // earlier run left in the save.
     const int progress = PlayerData::PlayerEpisodeProgress();
+    // Only a won battle stores progress: an episode without one is complete once it is back in the menu.
+    const bool hasBattle =
+        std::any_of(episode->EpisodeParts.begin(), episode->EpisodeParts.end(),
+                    [](const EpisodePart& part) { return part.Type == EpisodePart::PartType::Battle; });
     result.episodeCompleted = engine::SceneManager::GetActiveScene().name == kMenuScene &&
-                              result.course.lastPartStarted && result.course.progressWrites > 0 &&
-                              progress >= episode->episodeIndex + 1 && progress >= progressBefore;
+                              result.course.lastPartStarted &&
+                              (!hasBattle || (result.course.progressWrites > 0 &&
+                                              progress >= episode->episodeIndex + 1 && progress >= progressBefore));
     if (result.episodeCompleted || !result.sceneLoaded) return;
     const EpisodeManager* flow = EpisodeManager::Instance.Get();
     std::string where = "before the first part";
@@ -157,7 +162,7 @@ void PlayEpisode(engine::Engine& engine, const RunOptions& options, float step, 
     std::string reason = "stuck " + where + since + ", waiting for " + pilot.WaitingFor();
     if (!result.stuckReason.empty())
         reason += "; " + result.stuckReason;
-    else if (engine::SceneManager::GetActiveScene().name == kMenuScene && result.course.lastPartStarted)
+    else if (hasBattle && engine::SceneManager::GetActiveScene().name == kMenuScene && result.course.lastPartStarted)
         reason = "the episode ended but this run stored no progress for it";
     result.stuckReason = reason;
 }

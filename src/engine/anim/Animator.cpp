@@ -105,7 +105,8 @@ void Animator::Rebind() {
 // --- parameters -----------------------------------------------------------------------------------------------
 
 int Animator::ParamIndex(std::string_view name, AnimatorControllerParameterType type, const char* what) const {
-    if (!controller) return -1;
+    // Not built yet (its object has not woken): getters answer zero or false, setters build first.
+    if (!controller || _built != controller) return -1;
     const int index = controller->FindParameter(name);
     if (index < 0) {
         Debug::LogWarning("Animator on '" + GetName() + "': parameter '" + std::string(name) + "' does not exist.");
@@ -127,6 +128,7 @@ float Animator::GetFloat(std::string_view name) const {
     return i < 0 ? 0.0f : _params[static_cast<size_t>(i)].f;
 }
 void Animator::SetFloat(std::string_view name, float value) {
+    if (_built != controller) Build();
     if (const int i = ParamIndex(name, AnimatorControllerParameterType::Float, "a float"); i >= 0)
         _params[static_cast<size_t>(i)].f = value;
 }
@@ -135,6 +137,7 @@ int Animator::GetInteger(std::string_view name) const {
     return i < 0 ? 0 : _params[static_cast<size_t>(i)].i;
 }
 void Animator::SetInteger(std::string_view name, int value) {
+    if (_built != controller) Build();
     if (const int i = ParamIndex(name, AnimatorControllerParameterType::Int, "an int"); i >= 0)
         _params[static_cast<size_t>(i)].i = value;
 }
@@ -143,14 +146,17 @@ bool Animator::GetBool(std::string_view name) const {
     return i >= 0 && _params[static_cast<size_t>(i)].b;
 }
 void Animator::SetBool(std::string_view name, bool value) {
+    if (_built != controller) Build();
     if (const int i = ParamIndex(name, AnimatorControllerParameterType::Bool, "a bool"); i >= 0)
         _params[static_cast<size_t>(i)].b = value;
 }
 void Animator::SetTrigger(std::string_view name) {
+    if (_built != controller) Build();
     if (const int i = ParamIndex(name, AnimatorControllerParameterType::Trigger, "a trigger"); i >= 0)
         _params[static_cast<size_t>(i)].b = true;
 }
 void Animator::ResetTrigger(std::string_view name) {
+    if (_built != controller) Build();
     if (const int i = ParamIndex(name, AnimatorControllerParameterType::Trigger, "a trigger"); i >= 0)
         _params[static_cast<size_t>(i)].b = false;
 }
