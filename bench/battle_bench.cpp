@@ -1,78 +1,23 @@
-// Whole game frames in steady state: the battle (the beam weapon firing at a ghost) and a stress scene (100
-// animated, tweened ghosts, 200 flying projectiles and 100 ray casts a frame). Both report time and heap
-// allocations per frame; a steady-state frame should allocate nothing.
+// Whole game frames in steady state: the battle (the beam weapon firing at a ghost), a stress scene (100
+// animated, tweened ghosts, 200 flying projectiles and 100 ray casts a frame) and idle ghosts alone, 100 against
+// 1,000, for how the frame grows with the scene. All report time and heap allocations per frame; a steady-state
+// frame should allocate nothing.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdint>
-#include <memory>
-#include <vector>
+#include <cstdlib>
 
-#include "device/common/DeviceFrame.h"
-#include "device/prefs/Prefs.h"
-#include "engine/anim/Animator.h"
-#include "engine/assets/ProjectSettings.h"
-#include "engine/assets/Resources.h"
-#include "engine/assets/Template.h"
 #include "engine/core/Debug.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/LayerMask.h"
-#include "engine/core/Time.h"
-#include "engine/input/Input.h"
-#include "engine/input/ScriptedInput.h"
-#include "engine/math/Random.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/PrimitiveColliders.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/render/Camera.h"
-#include "engine/tween/Tween.h"
 #include "game/enemies/Enemy.h"
-#include "game/enemies/EnemyManager.h"
-#include "game/episodes/GameConfig.h"
-#include "game/framework/GameManager.h"
-#include "game/input/InputManager.h"
-#include "game/player/Player.h"
-#include "game/player/QuorilGun.h"
-#include "game/player/WeaponSelector.h"
-#include "game/saves/PlayerData.h"
 #include "support/AllocCounter.h"
+#include "support/SteadyScenes.h"
 
 using namespace engine;
+using nauro::bench::GameEngine;
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
-constexpr int kWarmUpFrames = 300;
 constexpr int kLogFrames = 600; // stepped after the measured frames, to count log lines
-const Vector2 kScreenCentre(540.0f, 960.0f);
-
-// An engine over the game's content with the device services attached, as the program prepares it, printing
-// nothing.
-class GameEngine {
-public:
-    GameEngine() {
-        Debug::SetPrintEnabled(false);
-        device::Prefs::UseInMemory();
-        engine = std::make_unique<Engine>();
-        device::AttachDeviceServices(*engine);
-        Resources::SetRoot(NAURO_GAME_CONTENT);
-        LoadProjectSettings();
-    }
-    ~GameEngine() {
-        engine.reset();
-        Debug::SetPrintEnabled(true);
-    }
-    GameEngine(const GameEngine&) = delete;
-    GameEngine& operator=(const GameEngine&) = delete;
-
-    void Step(int frames) {
-        for (int i = 0; i < frames; ++i)
-            engine->StepFrame(kStep);
-    }
-
-    std::unique_ptr<Engine> engine;
-};
 
 // Steps the measured frames; besides the average allocations per frame, reports the share of frames that
 // allocated at all, which tells an occasional event (a hit, a log line) from a cost paid every frame. The log
@@ -80,14 +25,17 @@ public:
 // measured allocations.
 void Measure(benchmark::State& state, GameEngine& game) {
     int64_t allocatingFrames = 0;
+    const bool trace = std::getenv("NAURO_ALLOC_TRACE") != nullptr;
+    nauro::bench::TraceAllocations(trace);
     nauro::bench::AllocationScope allocs;
     for (auto _ : state) {
         const uint64_t before = nauro::bench::AllocationCount();
-        game.engine->StepFrame(kStep);
+        game.engine->StepFrame(nauro::bench::kFrameStep);
         allocatingFrames += nauro::bench::AllocationCount() != before;
         benchmark::ClobberMemory();
     }
     const uint64_t allocations = allocs.Count();
+    nauro::bench::TraceAllocations(false);
     const double frames = static_cast<double>(state.iterations());
     state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
     state.counters["allocFrames"] = static_cast<double>(allocatingFrames) / frames;
@@ -99,184 +47,38 @@ void Measure(benchmark::State& state, GameEngine& game) {
     state.counters["logs/frame"] = static_cast<double>(logLines) / kLogFrames;
 }
 
-GameObject* MakeMainCamera(const Vector3& position) {
-    GameObject* camObject = GameObject::Create("AR Camera");
-    camObject->tag = "MainCamera";
-    camObject->GetTransform().SetPosition(position);
-    camObject->AddComponent<Camera>();
-    return camObject;
-}
-
-// The battle: the camera at eye height with the player and the tool rack under it, the game manager that
-// introduces them, a floor, one ghost 3 m ahead and the beam held on it. The ghost cannot be worn down and the
-// weapon never overheats, so every measured frame is a firing frame.
 void BM_BattleFrame(benchmark::State& state) {
     GameEngine game;
-    PlayerData::QuorilGun_Damage(1);
-    PlayerData::QuorilGun_TimeToOverheat(1e9f);
-
-    GameObject* camObject = MakeMainCamera(Vector3(0.0f, 1.5f, 0.0f));
-    const Template* rackTemplate = Resources::Load<Template>("Templates/Tools/WeaponRack");
-    const Template* playerTemplate = Resources::Load<Template>("Templates/Player");
-    GameConfig* config = Resources::Load<GameConfig>("Config/GameConfig");
-    if (!rackTemplate || !playerTemplate || !config) {
-        state.SkipWithError("The weapon rack, the player template or the game's tuning did not load.");
+    nauro::bench::BattleScene scene;
+    if (const std::string error = nauro::bench::BuildBattle(game, scene); !error.empty()) {
+        state.SkipWithError(error.c_str());
         return;
     }
-    // The game manager lends the player and the tuning to the player and the rack as they wake.
-    auto* gameManager = GameObject::Create("GameManager")->AddComponent<GameManager>();
-    gameManager->gameConfig = config;
-    Player* player = Instantiate(*playerTemplate, &camObject->GetTransform())->GetComponent<Player>();
-    gameManager->player = player;
-    GameObject* rack = Instantiate(*rackTemplate, &camObject->GetTransform());
-    WeaponSelector* selector = rack->GetComponentInChildren<WeaponSelector>(true);
-    QuorilGun* gun = rack->GetComponentInChildren<QuorilGun>(true);
-    if (player) player->weaponSelector = selector;
-    GameObject* floor = GameObject::Create("Floor");
-    floor->layer = LayerMask::NameToLayer("FloorPlane");
-    floor->GetTransform().SetPosition(Vector3(0.0f, -0.05f, 0.0f));
-    floor->AddComponent<BoxCollider>()->size = Vector3(40.0f, 0.1f, 40.0f);
-    game.Step(1);
-
-    EnemyManager* manager = GameObject::Create("EnemyManager")->AddComponent<EnemyManager>();
-    Enemy* ghost = manager->SpawnEnemy("GhostWisp", nullptr, Vector3(0.0f, 0.3f, 3.0f), QuaternionIdentity);
-    if (!selector || !gun || !ghost) {
-        state.SkipWithError("The rack's tools or the ghost are missing.");
-        return;
-    }
-    ghost->ForceSetEnemyHealth(1 << 30);
-
-    selector->SetWeaponEquipped(WeaponSelector::E_WEAPON_EQUIPPED::QUORIL_GUN);
-    game.Step(66); // the weapon's start-up
-    // A finger put down at the centre and never lifted: a tap held for as long as the benchmark runs.
-    Input::Scripted().TouchFrame({TouchStep{0, TouchStepKind::Down, kScreenCentre}});
-    game.Step(1);
-    InputManager::EventPress.Raise(PressData(0, kScreenCentre));
-    game.Step(kWarmUpFrames);
-    if (!gun->IsShooting() || gun->CurrentAimedEnemy() != ghost) {
-        state.SkipWithError("The beam is not on the ghost after the warm-up.");
-        return;
-    }
-
-    const int healthBefore = ghost->Health();
+    const int healthBefore = scene.ghost->Health();
     Measure(state, game);
-    state.counters["shooting"] = gun->IsShooting() && !gun->IsOverheated() ? 1.0 : 0.0;
-    const double seconds = (static_cast<double>(state.iterations()) + kLogFrames) * kStep;
-    state.counters["hits/s"] = static_cast<double>(healthBefore - ghost->Health()) / seconds;
+    state.counters["shooting"] = scene.Firing() ? 1.0 : 0.0;
+    const double seconds = (static_cast<double>(state.iterations()) + kLogFrames) * nauro::bench::kFrameStep;
+    state.counters["hits/s"] = static_cast<double>(healthBefore - scene.ghost->Health()) / seconds;
 }
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond);
 
-constexpr int kGhosts = 100;
-constexpr int kProjectiles = 200;
-constexpr int kRaysPerFrame = 100;
-// Apart enough that the ghosts' trap triggers (0.5 m) do not touch.
-constexpr float kGhostSpacing = 1.25f;
-// The projectiles' closed box, away from the ghosts.
-const Vector3 kBoxMin(20.0f, 0.0f, 0.0f);
-const Vector3 kBoxMax(30.0f, 10.0f, 10.0f);
-
-// A projectile that keeps flying: it turns back at the walls of its box and is launched again when knocks
-// against the others have slowed it down.
-class StressProjectile : public Component {
-    NAURO_TYPE(StressProjectile, Component)
-public:
-    Rigidbody* body = nullptr;
-    RandomGenerator random;
-
-    void Launch() { body->SetVelocity(random.onUnitSphere() * random.Range(2.0f, 5.0f)); }
-
-protected:
-    void FixedUpdate() override {
-        const Vector3 p = GetTransform().GetPosition();
-        Vector3 v = body->GetVelocity();
-        if (glm::dot(v, v) < 1.0f) {
-            Launch();
-            return;
-        }
-        bool turned = false;
-        for (int axis = 0; axis < 3; ++axis) {
-            if ((p[axis] < kBoxMin[axis] && v[axis] < 0.0f) || (p[axis] > kBoxMax[axis] && v[axis] > 0.0f)) {
-                v[axis] = -v[axis];
-                turned = true;
-            }
-        }
-        if (turned) body->SetVelocity(v);
-    }
-};
-
-// Casts a fan of rays over the ghosts' grid every frame, against the ghost layer only.
-class StressRayCaster : public Component {
-    NAURO_TYPE(StressRayCaster, Component)
-public:
-    int mask = 0;
-    int64_t hits = 0, frames = 0;
-
-protected:
-    void Update() override {
-        ++frames;
-        const float t = Time::time;
-        for (int i = 0; i < kRaysPerFrame; ++i) {
-            const float x = kGhostSpacing * (-5.0f + 0.1f * static_cast<float>(i));
-            const Vector3 origin(x, 1.5f, -2.0f);
-            const Vector3 target(x + std::sin(t + static_cast<float>(i)), 1.5f, 20.0f);
-            RaycastHit hit;
-            hits += Physics::Raycast(origin, target - origin, hit, 30.0f, mask);
-        }
-    }
-};
-
-// The stress scene: 100 ghosts from the pool in a 10 x 10 grid, each animated by its controller and pulsing in
-// a looping scale tween; 200 projectiles flying in a closed box; 100 ray casts a frame.
-void BM_StressFrame(benchmark::State& state) {
+void RunStress(benchmark::State& state, const nauro::bench::StressOptions& options) {
     GameEngine game;
-    MakeMainCamera(Vector3(0.0f, 1.5f, -3.0f));
-    EnemyManager* manager = GameObject::Create("EnemyManager")->AddComponent<EnemyManager>();
-    int animated = 0;
-    for (int i = 0; i < kGhosts; ++i) {
-        const Vector3 position(kGhostSpacing * (static_cast<float>(i % 10) - 4.5f), 0.3f,
-                               5.0f + kGhostSpacing * static_cast<float>(i / 10));
-        Enemy* ghost = manager->SpawnEnemy("GhostWisp", nullptr, position, QuaternionIdentity);
-        if (!ghost) {
-            state.SkipWithError("A ghost did not spawn.");
-            return;
-        }
-        const Animator* animator = ghost->GetComponent<Animator>();
-        animated += animator && animator->HasController();
-        Transform* body = ghost->GetTransform().Find("Body");
-        if (!body) {
-            state.SkipWithError("The ghost has no Body.");
-            return;
-        }
-        Tween::Scale(*body, Vector3(1.15f), 0.4f + 0.01f * static_cast<float>(i)).SetLoops(-1, LoopType::PingPong);
-    }
-    if (animated != kGhosts) {
-        state.SkipWithError("Not every ghost has an animator with a controller.");
+    nauro::bench::StressScene scene;
+    if (const std::string error = nauro::bench::BuildStress(game, options, scene); !error.empty()) {
+        state.SkipWithError(error.c_str());
         return;
     }
-
-    const int projectileLayer = LayerMask::NameToLayer("projectile");
-    RandomGenerator random(7);
-    for (int i = 0; i < kProjectiles; ++i) {
-        GameObject* go = GameObject::Create("Projectile");
-        go->layer = projectileLayer;
-        go->GetTransform().SetPosition(Vector3(random.Range(kBoxMin.x, kBoxMax.x), random.Range(kBoxMin.y, kBoxMax.y),
-                                               random.Range(kBoxMin.z, kBoxMax.z)));
-        go->AddComponent<SphereCollider>()->radius = 0.1f;
-        auto* body = go->AddComponent<Rigidbody>();
-        body->useGravity = false;
-        auto* projectile = go->AddComponent<StressProjectile>();
-        projectile->body = body;
-        projectile->random.InitState(static_cast<uint32_t>(1000 + i));
-        projectile->Launch();
-    }
-    auto* caster = GameObject::Create("RayCaster")->AddComponent<StressRayCaster>();
-    caster->mask = LayerMask::GetMask({"ghost"});
-
-    game.Step(kWarmUpFrames);
-    caster->hits = caster->frames = 0;
     Measure(state, game);
-    state.counters["rayHits/frame"] = static_cast<double>(caster->hits) / static_cast<double>(caster->frames);
+    if (*scene.rayFrames > 0)
+        state.counters["rayHits/frame"] = static_cast<double>(*scene.rayHits) / static_cast<double>(*scene.rayFrames);
 }
+
+void BM_StressFrame(benchmark::State& state) { RunStress(state, {}); }
 BENCHMARK(BM_StressFrame)->Unit(benchmark::kMicrosecond);
+
+// Idle ghosts only (animated and tweened, no projectiles or rays): 1,000 should cost about ten times 100.
+void BM_GhostsFrame(benchmark::State& state) { RunStress(state, {static_cast<int>(state.range(0)), 0, 0}); }
+BENCHMARK(BM_GhostsFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

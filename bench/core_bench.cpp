@@ -55,6 +55,24 @@ void BM_FrameUpdatePass(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameUpdatePass)->Arg(0)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
 
+// A frame with N disabled components and N components on inactive objects: against the empty frame, what
+// they cost (nothing, ideally).
+void BM_FrameDisabled(benchmark::State& state) {
+    QuietEngine quiet;
+    Engine engine;
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i)
+        GameObject::Create("Off")->AddComponent<EmptyTicker>()->SetEnabled(false);
+    for (int i = 0; i < n; ++i)
+        GameObject::Create("Inactive")->AddComponent<EmptyTicker>()->GetGameObject().SetActive(false);
+    engine.StepFrame(1.0f / 60.0f);
+    nauro::bench::AllocationScope allocs;
+    for (auto _ : state)
+        engine.StepFrame(1.0f / 60.0f);
+    state.counters["allocs/frame"] = static_cast<double>(allocs.Count()) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FrameDisabled)->Arg(0)->Arg(10000);
+
 void BM_BaselineVirtualLoop(benchmark::State& state) {
     std::vector<std::unique_ptr<nauro::bench::BaseTick>> items;
     for (int i = 0; i < state.range(0); ++i)

@@ -10,6 +10,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -23,13 +24,16 @@ namespace {
 constexpr int kRays = 500;
 constexpr float kRayLength = 100.0f;
 
-// N boxes and spheres scattered in a 40 m cube and 500 rays through it, the same for every run.
+// N boxes and spheres (or boxes and capsules) scattered in a 40 m cube and 500 rays through it, the same for
+// every run.
+enum class Shapes { BoxesAndSpheres, BoxesAndCapsules };
+
 struct RayScene {
     Engine engine;
     std::vector<Ray> rays;
     std::vector<btVector3> from, to; // the same rays as Bullet segments
 
-    explicit RayScene(int bodies) {
+    explicit RayScene(int bodies, Shapes shapes) {
         Debug::SetPrintEnabled(false);
         RandomGenerator random(42);
         for (int i = 0; i < bodies; ++i) {
@@ -37,10 +41,15 @@ struct RayScene {
             go->GetTransform().SetPosition(
                 Vector3(random.Range(-20.0f, 20.0f), random.Range(-20.0f, 20.0f), random.Range(-20.0f, 20.0f)));
             go->GetTransform().SetRotation(random.rotation());
-            if (i % 2)
+            if (i % 2) {
                 go->AddComponent<BoxCollider>()->size = Vector3(random.Range(0.5f, 3.0f));
-            else
+            } else if (shapes == Shapes::BoxesAndSpheres) {
                 go->AddComponent<SphereCollider>()->radius = random.Range(0.25f, 1.5f);
+            } else {
+                auto* capsule = go->AddComponent<CapsuleCollider>();
+                capsule->radius = random.Range(0.25f, 1.0f);
+                capsule->height = capsule->radius * 2.0f + random.Range(0.5f, 2.0f);
+            }
         }
         Physics::SyncTransforms();
         for (int i = 0; i < kRays; ++i) {
@@ -51,9 +60,10 @@ struct RayScene {
             const Vector3 end = rays.back().GetPoint(kRayLength);
             to.emplace_back(end.x, end.y, end.z);
         }
-        RaycastHit warm; // the first query of a frame syncs; the timed ones then do not
-        Physics::Raycast(rays[0], warm);
     }
+    // Each timed pass is one frame's casts: the frame's first query brings the physics world up to date, as it
+    // must in a game, and is counted.
+    void NextFrame() { ++Time::frameCount; }
     ~RayScene() { Debug::SetPrintEnabled(true); }
 };
 
@@ -63,11 +73,13 @@ void Report(benchmark::State& state, uint64_t allocations) {
     state.counters["allocs/query"] = static_cast<double>(allocations) / queries;
 }
 
+template <Shapes S>
 void BM_RaycastEngine(benchmark::State& state) {
-    RayScene scene(static_cast<int>(state.range(0)));
+    RayScene scene(static_cast<int>(state.range(0)), S);
     nauro::bench::AllocationScope allocs;
     int hits = 0;
     for (auto _ : state) {
+        scene.NextFrame();
         for (const Ray& ray : scene.rays) {
             RaycastHit hit;
             hits += Physics::Raycast(ray, hit, kRayLength);
@@ -77,10 +89,12 @@ void BM_RaycastEngine(benchmark::State& state) {
     Report(state, allocs.Count());
     state.counters["hits/ray"] = static_cast<double>(hits) / (static_cast<double>(state.iterations()) * kRays);
 }
-BENCHMARK(BM_RaycastEngine)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK_TEMPLATE(BM_RaycastEngine, Shapes::BoxesAndSpheres)->Name("BM_RaycastEngine")->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK_TEMPLATE(BM_RaycastEngine, Shapes::BoxesAndCapsules)->Name("BM_RaycastEngineCapsules")->Arg(100)->Arg(1000);
 
+template <Shapes S>
 void BM_RaycastBullet(benchmark::State& state) {
-    RayScene scene(static_cast<int>(state.range(0)));
+    RayScene scene(static_cast<int>(state.range(0)), S);
     btDiscreteDynamicsWorld& world = PhysicsWorld::Get().BulletWorld();
     nauro::bench::AllocationScope allocs;
     int hits = 0;
@@ -97,15 +111,17 @@ void BM_RaycastBullet(benchmark::State& state) {
     Report(state, allocs.Count());
     state.counters["hits/ray"] = static_cast<double>(hits) / (static_cast<double>(state.iterations()) * kRays);
 }
-BENCHMARK(BM_RaycastBullet)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK_TEMPLATE(BM_RaycastBullet, Shapes::BoxesAndSpheres)->Name("BM_RaycastBullet")->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK_TEMPLATE(BM_RaycastBullet, Shapes::BoxesAndCapsules)->Name("BM_RaycastBulletCapsules")->Arg(100)->Arg(1000);
 
 // Every hit along each ray, sorted, into a caller's buffer.
 void BM_RaycastAllEngine(benchmark::State& state) {
-    RayScene scene(static_cast<int>(state.range(0)));
+    RayScene scene(static_cast<int>(state.range(0)), Shapes::BoxesAndSpheres);
     std::array<RaycastHit, 64> buffer;
     nauro::bench::AllocationScope allocs;
     int64_t hits = 0;
     for (auto _ : state) {
+        scene.NextFrame();
         for (const Ray& ray : scene.rays)
             hits += Physics::RaycastNonAlloc(ray, buffer, kRayLength);
         benchmark::DoNotOptimize(buffer);
@@ -126,7 +142,7 @@ struct CountAllHits : btCollisionWorld::RayResultCallback {
 };
 
 void BM_RaycastAllBullet(benchmark::State& state) {
-    RayScene scene(static_cast<int>(state.range(0)));
+    RayScene scene(static_cast<int>(state.range(0)), Shapes::BoxesAndSpheres);
     btDiscreteDynamicsWorld& world = PhysicsWorld::Get().BulletWorld();
     nauro::bench::AllocationScope allocs;
     int64_t hits = 0;

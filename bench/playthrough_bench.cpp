@@ -8,6 +8,7 @@
 
 #include "app/Runner.h"
 #include "engine/core/Debug.h"
+#include "support/AllocCounter.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ void BM_PlaythroughBattleTesting(benchmark::State& state) {
     double gameSeconds = 0.0, wallSeconds = 0.0;
     int64_t frames = 0;
     bool allCompleted = true;
+    const uint64_t syncsBefore = nauro::bench::SyncCount();
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove_all(saveDir);
@@ -38,6 +40,7 @@ void BM_PlaythroughBattleTesting(benchmark::State& state) {
     std::filesystem::remove_all(saveDir);
     if (!allCompleted) state.SkipWithError("the autopilot did not complete the episode");
     const double runs = static_cast<double>(state.iterations());
+    state.counters["syncs/run"] = static_cast<double>(nauro::bench::SyncCount() - syncsBefore) / runs;
     state.counters["game_s"] = gameSeconds / runs;
     state.counters["frames"] = static_cast<double>(frames) / runs;
     state.counters["x_realtime"] = wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0;

@@ -244,6 +244,10 @@ struct Store {
 
     OpenResult TryOpen(const fs::path& path) {
         file = path;
+        std::error_code error;
+        // A store made just now has nothing to lose yet: it is set up without syncs (a fresh folder otherwise
+        // pays several fsyncs for an empty table).
+        const bool fresh = !fs::exists(path, error) || fs::file_size(path, error) == 0;
         sqlite3* raw = nullptr;
         const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         db.reset(raw);
@@ -254,12 +258,13 @@ struct Store {
         // store is moved aside whole.
         sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         // The header is only read on first use, so a foreign file shows itself here.
+        if (fresh && !Exec("PRAGMA synchronous=OFF")) return Fail("set the sync mode");
         if (!Exec("PRAGMA journal_mode=WAL")) return Fail("set the journal mode");
+        if (!Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"))
+            return Fail("create the table");
         // In WAL mode NORMAL syncs only at checkpoints: a commit survives the program being killed at any
         // moment, and the per-frame commit costs no fsync.
         if (!Exec("PRAGMA synchronous=NORMAL")) return Fail("set the sync mode");
-        if (!Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"))
-            return Fail("create the table");
         std::string problem;
         if (!QuickCheck(problem)) return Fail("check integrity", problem);
         if (!LoadRows()) return Fail("read the keys");
@@ -327,7 +332,10 @@ struct Store {
         if (text && std::string_view(text) == "ok") return true;
         problem = text ? text : "integrity check failed";
         // Keep the log line readable: the check lists every damaged page.
-        if (problem.size() > 200) problem = problem.substr(0, 200) + " ...";
+        if (problem.size() > 200) {
+            problem.resize(200);
+            problem += " ...";
+        }
         std::replace(problem.begin(), problem.end(), '\n', ' ');
         return false;
     }

@@ -2,6 +2,8 @@
 // root motion.
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Debug.h"
@@ -14,6 +16,17 @@ namespace engine {
 namespace {
 // More cycles than this in one step (a tiny state at a huge speed) count only this often.
 constexpr int kMaxEventCycles = 16;
+
+// Whether a type takes root motion over by registering "OnAnimatorMove". Asked for every component every frame,
+// so each type is looked up by name once; method tables are complete before the first frame.
+bool TakesAnimatorMove(const TypeInfo& type) {
+    static std::vector<std::pair<const TypeInfo*, bool>> known;
+    for (const auto& [t, takes] : known)
+        if (t == &type) return takes;
+    const bool takes = type.FindMethod("OnAnimatorMove") != nullptr;
+    known.emplace_back(&type, takes);
+    return takes;
+}
 } // namespace
 
 bool Animator::Ok(const Guard& g) { return g.self && g.self->_restarts == g.restarts; }
@@ -293,7 +306,7 @@ void Animator::RootMotion(float dt, const Guard& g) {
     for (size_t i = 0; i < go.Components().size(); ++i) {
         Component* c = go.Components()[i].get();
         if (c == this || !c->IsActiveAndEnabled()) continue;
-        handled |= c->GetType().FindMethod("OnAnimatorMove") != nullptr;
+        handled |= TakesAnimatorMove(c->GetType());
         c->OnAnimatorMove();
         if (!Ok(g)) return;
     }

@@ -117,6 +117,7 @@ GameObject* ObjectBuilder::Build(const ObjectPrototype& proto, Scene& scene, Tra
             t._localPosition = proto.position;
             t._localRotation = proto.rotation;
             t._localScale = proto.scale;
+            t.Touch();
         }
         // What the instance adds to its template: its own references resolve in the outer file, so a scene can
         // wire a template's component to objects outside it.
@@ -139,6 +140,7 @@ GameObject* ObjectBuilder::Build(const ObjectPrototype& proto, Scene& scene, Tra
     t._localPosition = proto.position;
     t._localRotation = proto.rotation;
     t._localScale = proto.scale;
+    t.Touch();
     scene.Add(std::move(owned));
     if (parent) t.LinkParent(parent);
     built.push_back(go);

@@ -1,17 +1,21 @@
 #include "engine/core/Debug.h"
 
 #include <cstdio>
+#include <memory>
 #include <mutex>
 
 namespace engine {
 namespace {
+using SinkList = std::vector<std::pair<int, Debug::Sink>>;
 struct LogState {
     std::mutex mutex;
     LogType printLevel = LogType::Log;
     bool printEnabled = true;
     int nextId = 1;
-    std::vector<std::pair<int, Debug::Sink>> sinks;
-    Debug::Filter filter;
+    // Replaced, never changed, when a sink comes or goes: a line holds the list it started with without copying
+    // it, so a sink may log or remove itself.
+    std::shared_ptr<const SinkList> sinks;
+    std::shared_ptr<const Debug::Filter> filter;
 };
 LogState& State() {
     static LogState state;
@@ -27,6 +31,18 @@ const char* Prefix(LogType type) {
             return "";
     }
 }
+
+// Storage each thread reuses for the lines it writes, one set per nesting level (a sink may log), so that a line
+// costs no allocation once the storage has grown.
+struct WriteScratch {
+    std::string line;
+    LogEntry entry;
+};
+struct WriteScratchStack {
+    std::vector<std::unique_ptr<WriteScratch>> levels;
+    size_t depth = 0;
+};
+thread_local WriteScratchStack t_scratch;
 } // namespace
 
 void Debug::Log(std::string_view message) { Write(LogType::Log, message); }
@@ -35,9 +51,8 @@ void Debug::LogError(std::string_view message) { Write(LogType::Error, message);
 
 void Debug::Write(LogType type, std::string_view message) {
     auto& s = State();
-    // Sinks are copied out so that a sink may log or remove itself without deadlocking.
-    std::vector<std::pair<int, Sink>> sinks;
-    Filter filter;
+    std::shared_ptr<const SinkList> sinks;
+    std::shared_ptr<const Filter> filter;
     bool print;
     {
         std::lock_guard lock(s.mutex);
@@ -45,25 +60,37 @@ void Debug::Write(LogType type, std::string_view message) {
         filter = s.filter;
         print = s.printEnabled && static_cast<int>(type) >= static_cast<int>(s.printLevel);
     }
+    if (!print && !sinks) return;
+    WriteScratchStack& stack = t_scratch;
+    if (stack.depth == stack.levels.size()) stack.levels.push_back(std::make_unique<WriteScratch>());
+    WriteScratch& w = *stack.levels[stack.depth];
+    ++stack.depth;
+    struct Leave {
+        size_t& depth;
+        ~Leave() { --depth; }
+    } leave{stack.depth};
     std::string filtered;
-    if (filter) {
-        filtered = filter(message);
+    if (filter && *filter) {
+        filtered = (*filter)(message);
         message = filtered;
     }
     if (print) {
-        std::string line(Prefix(type));
-        line.append(message);
-        line.push_back('\n');
-        std::fwrite(line.data(), 1, line.size(), type == LogType::Log ? stdout : stderr);
+        w.line.assign(Prefix(type));
+        w.line.append(message);
+        w.line.push_back('\n');
+        std::fwrite(w.line.data(), 1, w.line.size(), type == LogType::Log ? stdout : stderr);
     }
-    const LogEntry entry{type, std::string(message)};
-    for (auto& [id, sink] : sinks)
-        sink(entry);
+    if (!sinks) return;
+    w.entry.type = type;
+    w.entry.message.assign(message);
+    for (auto& [id, sink] : *sinks)
+        sink(w.entry);
 }
 
 void Debug::SetMessageFilter(Filter filter) {
+    auto next = filter ? std::make_shared<const Filter>(std::move(filter)) : nullptr;
     std::lock_guard lock(State().mutex);
-    State().filter = std::move(filter);
+    State().filter = std::move(next);
 }
 
 void Debug::SetPrintLevel(LogType level) {
@@ -80,14 +107,19 @@ int Debug::AddSink(Sink sink) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     const int id = s.nextId++;
-    s.sinks.emplace_back(id, std::move(sink));
+    auto next = s.sinks ? std::make_shared<SinkList>(*s.sinks) : std::make_shared<SinkList>();
+    next->emplace_back(id, std::move(sink));
+    s.sinks = std::move(next);
     return id;
 }
 
 void Debug::RemoveSink(int id) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
-    std::erase_if(s.sinks, [id](const auto& p) { return p.first == id; });
+    if (!s.sinks) return;
+    auto next = std::make_shared<SinkList>(*s.sinks);
+    std::erase_if(*next, [id](const auto& p) { return p.first == id; });
+    s.sinks = next->empty() ? nullptr : std::shared_ptr<const SinkList>(std::move(next));
 }
 
 LogCapture::LogCapture() {

@@ -24,12 +24,15 @@ std::vector<Retired>& RetiredList() {
 }
 } // namespace
 
-void MarkMainThread() { g_mainThread.store(std::this_thread::get_id()); }
+std::atomic<uint32_t> g_mainThreadMark{1};
 
-bool OnMainThread() {
-    static thread_local const std::thread::id self = std::this_thread::get_id();
-    return g_mainThread.load(std::memory_order_relaxed) == self;
+void MarkMainThread() {
+    g_mainThread.store(std::this_thread::get_id());
+    // Every thread works out again whether it is the main one, at its next raise.
+    g_mainThreadMark.fetch_add(1, std::memory_order_acq_rel);
 }
+
+bool IsMainThreadNow() { return g_mainThread.load(std::memory_order_acquire) == std::this_thread::get_id(); }
 
 void RetireEventMemory(void* p, void (*free)(void*)) {
     std::lock_guard lock(RetiredMutex());

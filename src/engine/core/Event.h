@@ -18,28 +18,49 @@ using EventToken = uint64_t;
 
 namespace detail {
 void MarkMainThread();
-bool OnMainThread();
 // Frees replaced handler lists when no raise is running anywhere.
 void ReclaimRetiredEvents();
 void RetireEventMemory(void* p, void (*free)(void*));
 extern std::atomic<int> g_offThreadRaises;
 // An event that dies tells the subscriptions bound to it, so that they no longer try to leave it.
 void ForgetEvent(Subscriptions& subscriptions, const void* event, EventToken token);
-// Raises under way on this thread (a function-local thread_local: no cross-file TLS wrapper on the hot path).
-inline int& RaiseDepth() {
-    static thread_local int depth = 0;
-    return depth;
+// This thread's raise state, read on every raise: how many raises are under way on it, and whether it is the
+// main thread as of the last MarkMainThread (g_mainThreadMark counts those), so that telling costs a compare,
+// not a call. A function-local thread_local with a constant initialiser: no cross-file TLS wrapper.
+struct ThreadRaiseState {
+    int depth = 0;
+    uint32_t mark = 0; // the g_mainThreadMark `onMain` was worked out at; 0: never
+    bool onMain = false;
+};
+inline ThreadRaiseState& RaiseState() {
+    static thread_local ThreadRaiseState state;
+    return state;
+}
+inline int& RaiseDepth() { return RaiseState().depth; }
+extern std::atomic<uint32_t> g_mainThreadMark;
+bool IsMainThreadNow();
+inline bool OnMainThread() {
+    ThreadRaiseState& state = RaiseState();
+    const uint32_t mark = g_mainThreadMark.load(std::memory_order_acquire);
+    if (state.mark != mark) [[unlikely]] {
+        state.onMain = IsMainThreadNow();
+        state.mark = mark;
+    }
+    return state.onMain;
 }
 
 struct RaiseGuard {
+    ThreadRaiseState& state;
     bool offThread;
-    RaiseGuard() : offThread(!OnMainThread()) {
-        if (offThread) g_offThreadRaises.fetch_add(1, std::memory_order_seq_cst);
-        ++RaiseDepth();
+    RaiseGuard() : state(RaiseState()), offThread(!OnMainThread()) {
+        if (offThread) [[unlikely]]
+            g_offThreadRaises.fetch_add(1, std::memory_order_seq_cst);
+        ++state.depth;
     }
     ~RaiseGuard() {
-        --RaiseDepth();
-        if (offThread) g_offThreadRaises.fetch_sub(1, std::memory_order_seq_cst);
+        --state.depth;
+        if (offThread) [[unlikely]]
+            g_offThreadRaises.fetch_sub(1, std::memory_order_seq_cst);
     }
 };
 } // namespace detail

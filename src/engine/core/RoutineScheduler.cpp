@@ -113,13 +113,18 @@ void RoutineScheduler::Resume(Record& r) {
     detail::g_currentWait = &r.wait;
     detail::g_currentTop = &r.top;
     r.running = true;
-    r.wait = {};
+    // What the scheduler reads first; every awaitable writes the rest of what its kind needs.
+    r.wait.kind = detail::WaitKind::Frame;
+    r.wait.frame = 0;
     r.top.resume();
     r.running = false;
     current = previous;
     detail::g_currentWait = previous ? &previous->wait : nullptr;
     detail::g_currentTop = previous ? &previous->top : nullptr;
-    if (r.root.Done()) Kill(r);
+    if (r.root.Done())
+        Kill(r);
+    else if (r.wait.kind == detail::WaitKind::EndOfFrame)
+        ++_endOfFrameWaiters;
 }
 
 void RoutineScheduler::Kill(Record& r) {
@@ -190,6 +195,9 @@ void RoutineScheduler::RunFramePass() {
 }
 
 void RoutineScheduler::RunEndOfFramePass() {
+    // Most frames no routine waits for the end of the frame; then there is nothing to scan.
+    if (_endOfFrameWaiters == 0) return;
+    _endOfFrameWaiters = 0; // those that wait again are counted as they suspend
     Pass([](const detail::RoutineWait& w) { return w.kind == detail::WaitKind::EndOfFrame; });
 }
 

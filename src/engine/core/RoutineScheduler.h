@@ -52,6 +52,8 @@ private:
     std::vector<uint32_t> _active;
     std::vector<uint32_t> _sweepScratch;
     int _passDepth = 0;
+    // Routines that suspended on EndOfFrame since the last end-of-frame pass (stopped ones included).
+    uint32_t _endOfFrameWaiters = 0;
     bool _needsSweep = false;
 };
 

@@ -21,7 +21,15 @@ Vector3 SafeDivide(const Vector3& a, const Vector3& b) {
 }
 } // namespace
 
-Vector3 Transform::GetPosition() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
+Vector3 Transform::GetPosition() const {
+    if (!_parent) return _localPosition;
+    const uint64_t version = HierarchyVersion();
+    if (version != _positionVersion) {
+        _worldPosition = _parent->TransformPoint(_localPosition);
+        _positionVersion = version;
+    }
+    return _worldPosition;
+}
 
 void Transform::SetPosition(const Vector3& p) {
     const Vector3 local = _parent ? _parent->InverseTransformPoint(p) : p;
@@ -37,7 +45,15 @@ uint64_t Transform::HierarchyVersion() const {
     return version;
 }
 
-Quaternion Transform::GetRotation() const { return _parent ? _parent->GetRotation() * _localRotation : _localRotation; }
+Quaternion Transform::GetRotation() const {
+    if (!_parent) return _localRotation;
+    const uint64_t version = HierarchyVersion();
+    if (version != _rotationVersion) {
+        _worldRotation = _parent->GetRotation() * _localRotation;
+        _rotationVersion = version;
+    }
+    return _worldRotation;
+}
 
 void Transform::SetRotation(const Quaternion& q) {
     const Quaternion local = glm::normalize(_parent ? glm::inverse(_parent->GetRotation()) * q : q);
@@ -58,9 +74,14 @@ Vector3 Transform::GetRight() const { return GetRotation() * Vector3(1, 0, 0); }
 Vector3 Transform::GetUp() const { return GetRotation() * Vector3(0, 1, 0); }
 
 Matrix4x4 Transform::GetLocalToWorldMatrix() const {
-    Matrix4x4 local = glm::translate(Matrix4x4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                      glm::scale(Matrix4x4(1.0f), _localScale);
-    return _parent ? _parent->GetLocalToWorldMatrix() * local : local;
+    const uint64_t version = HierarchyVersion();
+    if (version != _matrixVersion) {
+        const Matrix4x4 local = glm::translate(Matrix4x4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
+                                glm::scale(Matrix4x4(1.0f), _localScale);
+        _worldMatrix = _parent ? _parent->GetLocalToWorldMatrix() * local : local;
+        _matrixVersion = version;
+    }
+    return _worldMatrix;
 }
 
 Matrix4x4 Transform::GetWorldToLocalMatrix() const { return glm::inverse(GetLocalToWorldMatrix()); }

@@ -101,6 +101,14 @@ private:
     void Touch() { _version = ++s_versionClock; }
     static inline uint64_t s_versionClock = 0;
     uint64_t _version = 0;
+    // World values as last worked out, each valid while the hierarchy version it was worked out at holds: a
+    // read of an unmoved transform is a walk up the versions instead of the maths of every level.
+    mutable uint64_t _positionVersion = ~uint64_t{0};
+    mutable uint64_t _rotationVersion = ~uint64_t{0};
+    mutable uint64_t _matrixVersion = ~uint64_t{0};
+    mutable Vector3 _worldPosition{0.0f};
+    mutable Quaternion _worldRotation = QuaternionIdentity;
+    mutable Matrix4x4 _worldMatrix{1.0f};
     Vector3 _localPosition{0.0f};
     Quaternion _localRotation = QuaternionIdentity;
     Vector3 _localScale{1.0f};

@@ -42,6 +42,9 @@ protected:
     virtual ShapeKey GetShapeKey() const = 0;
     // The shape in the collider's own frame, for world scale `scale` (absolute values); null when there is none.
     virtual std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale) const = 0;
+    // Brings a shape this collider built up to its parameters and `scale` in place, if its kind allows (no new
+    // shape, so the collider stays in the world and costs no allocation); false to have it rebuilt.
+    virtual bool ResizeShape(btCollisionShape& /*shape*/, const Vector3& /*scale*/) const { return false; }
     // Offset of the shape's frame from the transform, in local (scaled) units.
     virtual Vector3 GetLocalCenter() const { return Vector3(0.0f); }
     // False for shapes a moving body cannot carry (concave meshes); such a collider is left out of its body.

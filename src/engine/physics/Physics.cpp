@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -118,6 +119,86 @@ struct ClosestRay : btCollisionWorld::RayResultCallback {
     }
 };
 
+// A segment from + t (to - from), t in [0, 1], prepared for box tests: the inverse of its direction (huge
+// where an axis does not change, so that the sums stay finite) and which face of each slab it meets first.
+struct SegmentSlabs {
+    btVector3 from, inv;
+    int near[3];
+    explicit SegmentSlabs(const btVector3& a, const btVector3& b) : from(a) {
+        const btVector3 d = b - a;
+        for (int axis = 0; axis < 3; ++axis) {
+            inv[axis] = d[axis] != 0 ? 1 / d[axis] : btScalar(BT_LARGE_FLOAT);
+            near[axis] = inv[axis] < 0 ? 1 : 0;
+        }
+    }
+    // Where the segment enters the box (0 if it starts inside), or a value above `limit` if it misses it or
+    // enters past `limit`.
+    btScalar Enter(const btDbvtVolume& box, btScalar limit) const {
+        const btVector3* bounds[2] = {&box.Mins(), &box.Maxs()};
+        btScalar enter = 0, leave = limit;
+        for (int axis = 0; axis < 3; ++axis) {
+            const btScalar t0 = ((*bounds[near[axis]])[axis] - from[axis]) * inv[axis];
+            const btScalar t1 = ((*bounds[1 - near[axis]])[axis] - from[axis]) * inv[axis];
+            enter = t0 > enter ? t0 : enter;
+            leave = t1 < leave ? t1 : leave;
+        }
+        return enter <= leave ? enter : limit + 1;
+    }
+};
+
+// The closest hit along a segment: the broadphase trees walked nearer child first, and nothing entered past the
+// closest hit found so far (Bullet's own walk visits every box the whole segment crosses).
+void ClosestRayWalk(btCollisionWorld& world, btDbvtBroadphase& broadphase, ClosestRay& cb) {
+    const SegmentSlabs slabs(cb.from, cb.to);
+    btTransform fromTransform, toTransform;
+    fromTransform.setIdentity();
+    fromTransform.setOrigin(cb.from);
+    toTransform.setIdentity();
+    toTransform.setOrigin(cb.to);
+    struct Entry {
+        const btDbvtNode* node;
+        btScalar t;
+    };
+    constexpr int kDepth = 128;
+    Entry stack[kDepth];
+    const auto closest = [&cb] { return std::min(cb.m_closestHitFraction, cb.sphereFraction); };
+    for (const btDbvt& tree : broadphase.m_sets) {
+        if (!tree.m_root) continue;
+        const btScalar rootT = slabs.Enter(tree.m_root->volume, closest());
+        if (rootT > closest()) continue;
+        int top = 0;
+        stack[top++] = {tree.m_root, rootT};
+        while (top > 0) {
+            const Entry e = stack[--top];
+            if (e.t > closest()) continue;
+            if (e.node->isleaf()) {
+                auto* proxy = static_cast<btBroadphaseProxy*>(e.node->data);
+                if (!cb.needsCollision(proxy)) continue;
+                auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+                btCollisionWorld::rayTestSingle(fromTransform, toTransform, object, object->getCollisionShape(),
+                                                object->getWorldTransform(), cb);
+                continue;
+            }
+            if (top + 2 > kDepth) {
+                // A tree this deep is degenerate; Bullet's own walk finishes the query (it keeps closer hits only).
+                world.rayTest(cb.from, cb.to, cb);
+                return;
+            }
+            const btDbvtNode* a = e.node->childs[0];
+            const btDbvtNode* b = e.node->childs[1];
+            const btScalar limit = closest();
+            btScalar ta = slabs.Enter(a->volume, limit);
+            btScalar tb = slabs.Enter(b->volume, limit);
+            if (ta > tb) {
+                std::swap(a, b);
+                std::swap(ta, tb);
+            }
+            if (tb <= limit) stack[top++] = {b, tb};
+            if (ta <= limit) stack[top++] = {a, ta};
+        }
+    }
+}
+
 // Keeps the closest hits in the caller's buffer, sorted, one per collider.
 class SortedHits {
 public:
@@ -223,7 +304,8 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int la
     cb.m_collisionFilterGroup = QueryFlags(world, triggers);
     cb.m_collisionFilterMask = layerMask;
     if (!world.queriesHitBackfaces) cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
-    world.BulletWorld().rayTest(s.from, s.to, cb);
+    // The world's broadphase is always the tree one (PhysicsWorld makes it).
+    ClosestRayWalk(world.BulletWorld(), *static_cast<btDbvtBroadphase*>(world.BulletWorld().getBroadphase()), cb);
     cb.Finish();
     if (!cb.hasHit()) return false;
     const float distance = cb.m_closestHitFraction * s.length;

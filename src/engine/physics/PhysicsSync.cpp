@@ -89,8 +89,7 @@ void PhysicsWorld::DetachCollider(Collider& c) {
     Rigidbody* rb = c._attached;
     if (!rb) return;
     std::erase(rb->_colliders, &c);
-    // The body's compound must not keep a shape the collider is about to free.
-    if (rb->_compound && c._shape) rb->_compound->removeChildShape(c._shape.get());
+    ReleaseShape(c);
     rb->_compoundDirty = true;
     c._attached = nullptr;
 }
@@ -128,14 +127,20 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     const bool poseHolds = version == c._poseVersion && center == c._poseCenter;
     const Vector3 scale = poseHolds ? c._shapeScale : glm::abs(t.GetLossyScale());
     const Collider::ShapeKey key = c.GetShapeKey();
-    bool rebuilt = false;
+    bool rebuilt = false, resized = false;
     if (key != c._shapeKey || scale != c._shapeScale) {
-        RemoveFromBullet(c);
-        if (c._attached && c._attached->_compound && c._shape) c._attached->_compound->removeChildShape(c._shape.get());
-        c._shape = c.BuildShape(scale);
+        if (c._shape && c.ResizeShape(*c._shape, scale)) {
+            resized = true;
+            // The body's compound and mass follow the new size at its next sync.
+            if (c._attached) c._attached->_compoundDirty = true;
+        } else {
+            RemoveFromBullet(c);
+            ReleaseShape(c);
+            c._shape = c.BuildShape(scale);
+            rebuilt = true;
+        }
         c._shapeKey = key;
         c._shapeScale = scale;
-        rebuilt = true;
     }
     const int layer = ClampLayer(c.GetGameObject().layer);
     const bool flagsChanged = layer != c._layer || c.isTrigger != c._trigger;
@@ -164,7 +169,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
         proxy->m_collisionFilterMask = c._trigger ? detail::kTriggerFlag : detail::kSolidFlag;
         ApplyColliderFlags(*c._object, c._trigger, c._attached != nullptr);
         RefreshPairs(*c._object);
-    } else if (moved) {
+    } else if (moved || resized) {
         _world->updateSingleAabb(c._object.get());
     }
 }
@@ -177,6 +182,7 @@ void PhysicsWorld::Register(Rigidbody& rb) {
     rb._index = static_cast<uint32_t>(_bodies.size());
     _bodies.push_back(&rb);
     rb._compound = std::make_unique<btCompoundShape>();
+    rb._simShape = rb._compound.get();
     btRigidBody::btRigidBodyConstructionInfo info(std::max(rb.mass, 1e-7f), nullptr, rb._compound.get(),
                                                   detail::ToBt(rb._inertia));
     info.m_friction = 0.6f;
@@ -215,6 +221,19 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
     rb._colliders.clear();
     rb._body.reset();
     rb._compound.reset();
+    rb._simShape = nullptr;
+}
+
+void PhysicsWorld::ReleaseShape(Collider& c) {
+    Rigidbody* rb = c._attached;
+    if (!rb || !c._shape) return;
+    // The body must not keep a shape the collider is about to free; it is rebuilt at the next sync.
+    if (rb->_compound) rb->_compound->removeChildShape(c._shape.get());
+    if (rb->_simShape == c._shape.get()) {
+        rb->_simShape = rb->_compound.get();
+        if (rb->_body) rb->_body->setCollisionShape(rb->_simShape);
+    }
+    rb->_compoundDirty = true;
 }
 
 void PhysicsWorld::RebuildCompound(Rigidbody& rb) {
@@ -248,10 +267,21 @@ void PhysicsWorld::RebuildCompound(Rigidbody& rb) {
     }
     const Vector3 bodyPosition = t.TransformPoint(rb._centerOfMass);
     const Quaternion inverse = glm::inverse(t.GetRotation());
+    btCollisionShape* simShape = &compound;
     for (Collider* c : solid) {
         const btTransform local(detail::ToBt(inverse * c->_rotation),
                                 detail::ToBt(inverse * (c->_position - bodyPosition)));
         compound.addChildShape(local, c->_shape.get());
+        // One collider at the centre of mass, unrotated: the body can be that shape itself.
+        // (Offsets below float rounding at the body's distance from the origin count as none.)
+        const btScalar near = 1e-5f * std::max(1.0f, glm::length(bodyPosition));
+        const btQuaternion q = local.getRotation();
+        const btScalar turn = btVector3(q.x(), q.y(), q.z()).length();
+        if (solid.size() == 1 && local.getOrigin().length() <= near && turn <= 1e-6f) simShape = c->_shape.get();
+    }
+    if (rb._simShape != simShape) {
+        rb._simShape = simShape;
+        rb._body->setCollisionShape(simShape);
     }
     rb._compoundDirty = false;
     UpdateMassProperties(rb);
@@ -295,15 +325,20 @@ void PhysicsWorld::UpdateMassProperties(Rigidbody& rb) {
 void PhysicsWorld::SyncBody(Rigidbody& rb) {
     btRigidBody& body = *rb._body;
     const Transform& t = rb.GetTransform();
-    bool readd = !body.isInWorld();
+    // Mass and kinematic changes are re-added (Bullet files bodies by kind); read before a rebuild applies them.
+    const bool massChanged = rb.isKinematic != rb._syncedKinematic || rb.mass != rb._syncedMass;
+    bool readd = !body.isInWorld() || massChanged;
+    bool reshaped = false;
     if (rb._compoundDirty) {
+        const btCollisionShape* before = rb._simShape;
+        const int beforeType = before->getShapeType();
         RebuildCompound(rb);
-        readd = true;
+        // A new shape, or one of another kind, needs new collision pairs; the same shape resized (a compound
+        // tells its pairs through its revision) only a new bounding box.
+        if (rb._simShape != before || rb._simShape->getShapeType() != beforeType) readd = true;
+        reshaped = true;
     }
-    if (rb.isKinematic != rb._syncedKinematic || rb.mass != rb._syncedMass) {
-        UpdateMassProperties(rb);
-        readd = true;
-    }
+    if (rb.isKinematic != rb._syncedKinematic || rb.mass != rb._syncedMass) UpdateMassProperties(rb);
     if (rb.useGravity != rb._syncedGravity) {
         body.setGravity(rb.useGravity ? detail::ToBt(gravity) : btVector3(0, 0, 0));
         rb._syncedGravity = rb.useGravity;
@@ -316,7 +351,7 @@ void PhysicsWorld::SyncBody(Rigidbody& rb) {
     const Vector3 position = t.GetPosition();
     const Quaternion rotation = t.GetRotation();
     const bool moved = position != rb._writtenPosition || rotation != rb._writtenRotation;
-    if (moved || readd) {
+    if (moved || readd || reshaped) {
         const btTransform frame(detail::ToBt(rotation), detail::ToBt(t.TransformPoint(rb._centerOfMass)));
         body.setWorldTransform(frame);
         // A kinematic body's velocity comes from how far it moved; a dynamic body is simply placed.
@@ -328,7 +363,7 @@ void PhysicsWorld::SyncBody(Rigidbody& rb) {
         if (body.isInWorld()) _world->removeRigidBody(&body);
         _world->addRigidBody(&body, 0, 0);
         body.forceActivationState(DISABLE_DEACTIVATION);
-    } else if (moved) {
+    } else if (moved || reshaped) {
         _world->updateSingleAabb(&body);
     }
 }

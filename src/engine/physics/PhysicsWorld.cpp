@@ -29,18 +29,33 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
+// The step refreshes only the bodies' bounding boxes: colliders' boxes are kept current by the sync, when game
+// code moves them and when a body's write-back carries them along, so Bullet's own pass over every active
+// object would do each of those a second time.
+class EngineDynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    // (The world's only rigid bodies are the engine's Rigidbodies; colliders are plain collision objects.)
+    void updateAabbs() override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            if (btRigidBody* body = m_nonStaticRigidBodies[i]; body->isActive()) updateSingleAabb(body);
+    }
+};
+
 } // namespace
 
 PhysicsWorld::PhysicsWorld() {
     _config = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
     auto broadphase = std::make_unique<btDbvtBroadphase>();
-    // New pairs of moved objects are found once per step in one pass over the tree, not one search per move.
-    broadphase->m_deferedcollide = true;
+    // New pairs of a moved object are searched for when its box leaves the fattened box it had: a cost per move.
+    // (The deferred pass instead collides the whole moving tree with itself and the static one every step, which
+    // grows faster than the scene: idle ghosts that sway inside their boxes would pay it every step.)
+    broadphase->m_deferedcollide = false;
     _broadphase = std::move(broadphase);
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    _world =
-        std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
+    _world = std::make_unique<EngineDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
     _world->setGravity(detail::ToBt(gravity));
     // Static colliders update their boxes when they move; nothing else needs refreshing each step.
     _world->setForceUpdateAllAabbs(false);
@@ -48,8 +63,12 @@ PhysicsWorld::PhysicsWorld() {
     filter->world = this;
     _world->getPairCache()->setOverlapFilterCallback(filter.get());
     _filter = std::move(filter);
-    _events.reserve(32);
-    _receivers.reserve(32);
+    // Room for a busy scene's contacts up front, so their number reaching a new high costs no allocation mid-game.
+    _events.reserve(256);
+    _receivers.reserve(64);
+    _pairs.reserve(1024);
+    _stepContacts.reserve(1024);
+    _collisionContacts.reserve(64);
 
     for (const auto& root : Resources::Roots()) {
         const auto file = root / "Config" / "Layers.json";

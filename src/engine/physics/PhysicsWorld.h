@@ -103,6 +103,7 @@ private:
     void RefreshPairs(btCollisionObject& object);
     void AttachCollider(Collider& c);
     void DetachCollider(Collider& c);
+    void ReleaseShape(Collider& c);
     void RebuildCompound(Rigidbody& rb);
     void UpdateMassProperties(Rigidbody& rb);
     void AddBodyToBullet(Rigidbody& rb);

@@ -20,9 +20,21 @@ std::unique_ptr<btCollisionShape> BoxCollider::BuildShape(const Vector3& scale) 
     return box;
 }
 
+namespace {
+float SphereRadius(float radius, const Vector3& scale) {
+    return std::max(std::abs(radius) * std::max({scale.x, scale.y, scale.z}), kMinExtent);
+}
+} // namespace
+
 std::unique_ptr<btCollisionShape> SphereCollider::BuildShape(const Vector3& scale) const {
-    const float s = std::max({scale.x, scale.y, scale.z});
-    return std::make_unique<btSphereShape>(std::max(std::abs(radius) * s, kMinExtent));
+    return std::make_unique<btSphereShape>(SphereRadius(radius, scale));
+}
+
+// A ghost's hit sphere grows and shrinks as it is stunned and released; that is a new radius, not a new shape.
+bool SphereCollider::ResizeShape(btCollisionShape& shape, const Vector3& scale) const {
+    if (shape.getShapeType() != SPHERE_SHAPE_PROXYTYPE) return false;
+    static_cast<btSphereShape&>(shape).setUnscaledRadius(SphereRadius(radius, scale));
+    return true;
 }
 
 std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const Vector3& scale) const {

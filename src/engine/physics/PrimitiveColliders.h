@@ -33,6 +33,7 @@ public:
 protected:
     ShapeKey GetShapeKey() const override { return {radius}; }
     std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale) const override;
+    bool ResizeShape(btCollisionShape& shape, const Vector3& scale) const override;
     Vector3 GetLocalCenter() const override { return center; }
 };
 

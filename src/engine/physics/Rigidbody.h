@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsTypes.h"
 
 class btRigidBody;
+class btCollisionShape;
 class btCompoundShape;
 
 namespace engine {
@@ -76,6 +77,9 @@ private:
     PhysicsWorld* _world = nullptr;
     std::unique_ptr<btRigidBody> _body;
     std::unique_ptr<btCompoundShape> _compound;
+    // The shape Bullet simulates: the one solid collider's own shape when it sits at the body's centre of mass
+    // unrotated (no compound to walk, and shape pairs Bullet handles without allocating), else the compound.
+    btCollisionShape* _simShape = nullptr;
     std::vector<Collider*> _colliders; // attached, kept by the world
     Vector3 _velocity{0.0f};
     Vector3 _angularVelocity{0.0f};

@@ -3,6 +3,7 @@
 #include "game/enemies/Enemy.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/core/LogLine.h"
 #include "engine/physics/PrimitiveColliders.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
@@ -226,8 +227,9 @@ void Enemy::Update() {
 
     const float now = Time::time;
     if (_isStunned && now - _currentStunTime >= maxStunTime) {
-        Debug::Log("<color=yellow>MaxStunTime '" + ToLogText(maxStunTime) + " secs' Reached on enemy " +
-                   GetGameObject().name + "! Forcefully Released Enemy Stun!</color>");
+        Debug::Log(engine::LogLine() << "<color=yellow>MaxStunTime '" << ToLogText(maxStunTime)
+                                     << " secs' Reached on enemy " << GetGameObject().name
+                                     << "! Forcefully Released Enemy Stun!</color>");
         SetStunned(false);
         _onStunReleaseInvul = true;
         _currentStunReleaseInvulTime = now;

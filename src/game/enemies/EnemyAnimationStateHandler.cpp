@@ -1,6 +1,7 @@
 #include "game/enemies/EnemyAnimationStateHandler.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/core/LogLine.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/LogText.h"
@@ -106,19 +107,19 @@ void EnemyAnimationStateHandler::SetKillAnimation(Enemy* enemy, int) {
 
 void EnemyAnimationStateHandler::ActivateStunAnimation(Enemy* enemy) {
     if (enemy != _enemy.Get() || !enemy || dontSetStunAnimationState) return;
-    Debug::Log("ActivateStunAnimation: " + enemy->GetGameObject().name);
+    Debug::Log(engine::LogLine() << "ActivateStunAnimation: " << enemy->GetGameObject().name);
     SetAnimationState(State::STUN, false);
 }
 
 void EnemyAnimationStateHandler::DeactivateStunAnimation(Enemy* enemy) {
     if (enemy != _enemy.Get() || !enemy) return;
-    Debug::Log("DeactivateStunAnimation: " + enemy->GetGameObject().name);
+    Debug::Log(engine::LogLine() << "DeactivateStunAnimation: " << enemy->GetGameObject().name);
     SetAnimationState(State::IDLE, false);
 }
 
 void EnemyAnimationStateHandler::SetDodgeAnimation(Enemy* enemy) {
     if (enemy != _enemy.Get() || !enemy) return;
-    Debug::Log("ActivateDodgeAnimation: " + enemy->GetGameObject().name);
+    Debug::Log(engine::LogLine() << "ActivateDodgeAnimation: " << enemy->GetGameObject().name);
     SetAnimationState(State::DODGE, false);
     StartRoutine(DodgeToIdleRoutine());
 }

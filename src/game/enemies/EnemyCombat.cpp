@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/LogLine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PrimitiveColliders.h"
 #include "game/behaviours/EnemyBehaviour.h"
@@ -66,8 +67,8 @@ void Enemy::RPCDamage(int damage, int group, bool skipAnimation) {
     }
 
     if (GameObject* fx = damageVFX.Get()) fx->SetActive(true);
-    Debug::Log("[" + std::to_string(Time::frameCount) + "]: Enemy '" + GetGameObject().name +
-               "' Damaged!: " + std::to_string(damage) + " . HP left: " + std::to_string(_health));
+    Debug::Log(engine::LogLine() << "[" << Time::frameCount << "]: Enemy '" << GetGameObject().name
+                                 << "' Damaged!: " << damage << " . HP left: " << _health);
 
     if (!skipAnimation && showDamageColorChange && !_showingVisualDamage) {
         _showingVisualDamage = true;
@@ -89,11 +90,13 @@ void Enemy::SetStunned(bool enabled) {
     _setStunnedWhenAvailable = false;
     const float now = Time::time;
     if (enabled && (_onStunReleaseInvul || preventDefaultStun)) {
-        Debug::Log("NOT setting Stunned True because one of these is True -> _onStunReleaseInvul: " +
-                   ToLogText(_onStunReleaseInvul) + " preventDefaultStun: " + ToLogText(preventDefaultStun));
+        Debug::Log(engine::LogLine() << "NOT setting Stunned True because one of these is True -> _onStunReleaseInvul: "
+                                     << ToLogText(_onStunReleaseInvul)
+                                     << " preventDefaultStun: " << ToLogText(preventDefaultStun));
         if (_onStunReleaseInvul)
-            Debug::Log("StunReleaseInvulTime left: " + ToLogText(now - _currentStunReleaseInvulTime) +
-                       " Enemy.stunReleaseInvulTime: " + ToLogText(stunReleaseInvulTime));
+            Debug::Log(engine::LogLine() << "StunReleaseInvulTime left: "
+                                         << ToLogText(now - _currentStunReleaseInvulTime)
+                                         << " Enemy.stunReleaseInvulTime: " << ToLogText(stunReleaseInvulTime));
         return;
     }
     if (enabled != _isStunned) {
@@ -101,11 +104,11 @@ void Enemy::SetStunned(bool enabled) {
             _currentStunTime = now;
             if (auto* collider = hittableCollider.Get())
                 collider->radius = colliderStunSizeMultiplier * _hittableColliderSize;
-            Debug::Log("Event Enemy Stunned! " + GetGameObject().name);
+            Debug::Log(engine::LogLine() << "Event Enemy Stunned! " << GetGameObject().name);
             if (EventEnemyStunned.HasListeners()) EventEnemyStunned.Raise(this);
             _isDodging = false;
         } else {
-            Debug::Log("Event Enemy Stun Released! " + GetGameObject().name);
+            Debug::Log(engine::LogLine() << "Event Enemy Stun Released! " << GetGameObject().name);
             if (EventEnemyStunReleased.HasListeners()) EventEnemyStunReleased.Raise(this);
             _onStunReleaseInvul = true;
             _currentStunReleaseInvulTime = now;

@@ -17,7 +17,12 @@ std::string ToLogText(float value) {
         const auto fixed = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
         return std::string(buffer, fixed.ptr);
     }
-    std::string digits = std::to_string(std::abs(exponent));
-    if (digits.size() < 2) digits.insert(0, "0");
-    return text.substr(0, e) + "E" + (exponent < 0 ? "-" : "+") + digits;
+    // At least two exponent digits ("1E-06", "3.4028235E+38").
+    const int magnitude = std::abs(exponent);
+    std::string out = text.substr(0, e);
+    out += 'E';
+    out += exponent < 0 ? '-' : '+';
+    if (magnitude < 10) out += '0';
+    out += std::to_string(magnitude);
+    return out;
 }
