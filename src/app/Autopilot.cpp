@@ -110,7 +110,7 @@ void Autopilot::BeforeFrame() {
             break;
         case PartType::Puzzle:
             StepBack();
-            _chess.Play(_eye, _look);
+            if (!_chess.Play(_eye, _look)) _tower.Play(_eye, _look);
             break;
         case PartType::Battle:
             Fight();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/AutopilotChess.h"
+#include "app/AutopilotTower.h"
 #include "engine/core/Event.h"
 #include "engine/math/Types.h"
 #include "game/episodes/EpisodePart.h"
@@ -64,6 +65,7 @@ private:
     engine::Vector3 _eye{0.0f};
     engine::Quaternion _look{1.0f, 0.0f, 0.0f, 0.0f};
     AutopilotChess _chess;
+    AutopilotTower _tower;
 };
 
 } // namespace app
