@@ -161,8 +161,8 @@ TEST_P(ChessMoves, AgainstTheBoard) {
         EXPECT_TRUE(log.Contains("<color=red>Player Selected the WRONG piece! Resetting board ...</color>"));
         EXPECT_FALSE(Glows(Piece("WhiteKnight")));
         // Seven flashes, the fade, the board back at the start of the game, then the demonstration again.
-        ASSERT_TRUE(StepUntil([this] { return log.Contains("ChessPuzzle.ResetBoard() Complete! replayIntro?: True"); },
-                              7.0f));
+        ASSERT_TRUE(
+            StepUntil([this] { return log.Contains("ChessPuzzle.ResetBoard() Complete! replayIntro?: True"); }, 7.0f));
         StepFrames(1);
         EXPECT_EQ(BoardState(), "FullAnimation");
         ASSERT_TRUE(StepUntil([this] { return BoardState() == "FullAnimation_Intro"; }, 2.0f)) << BoardState();
