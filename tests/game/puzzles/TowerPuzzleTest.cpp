@@ -21,6 +21,7 @@
 #include "game/framework/MessageSystem.h"
 #include "game/input/InputManager.h"
 #include "game/player/Player.h"
+#include "game/player/WeaponSelector.h"
 #include "game/puzzles/Puzzle.h"
 #include "game/puzzles/tower/LedIndicator.h"
 #include "game/puzzles/tower/TowerPuzzle.h"
@@ -350,6 +351,24 @@ TEST_F(TowerPuzzleTest, TheTutorialsEndOnlyReportsItWhileAnotherSubEpisodeOpensT
     EXPECT_EQ(events, (std::vector<std::string>{"tutorialClosed", "info"}));
     EXPECT_TRUE(tower->CanInteractWith());
     EXPECT_TRUE(tower->laserWallsAudioContainer->IsActiveSelf());
+}
+
+TEST_F(TowerPuzzleTest, ThePartWithIndexEightEquipsTheBeamWeaponButASubEpisodesEighthPartDoesNot) {
+    GameObject::Create("Rack")->AddComponent<WeaponSelector>();
+    OpenTower();
+    EpisodeManager* flow = GameObject::Create("Flow")->AddComponent<EpisodeManager>();
+    EpisodeStructure insert;
+    insert.name = "Insert";
+    insert.EpisodeParts.resize(9);
+    flow->StartSubEpisode(&insert);
+    EpisodeManager::EventStartedEpisodePart.Raise(8, PartType::Video);
+    EXPECT_TRUE(log.Contains("TowerPuzzle.HandleNewEpisodePart: 8 part: Video"));
+    EXPECT_FALSE(log.Contains("Player Equipping Weapon: QUORIL_GUN"));
+    for (int i = 0; i < 9; ++i)
+        flow->NextEpisodePart();
+    ASSERT_EQ(flow->SubEpisodeDepth(), 0);
+    EpisodeManager::EventStartedEpisodePart.Raise(8, PartType::Video);
+    EXPECT_TRUE(log.Contains("Player Equipping Weapon: QUORIL_GUN"));
 }
 
 TEST_F(TowerPuzzleTest, ABattlePartSinksTheTowerAndTurnsItOff) {
