@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/Runner.h"
+#include "game/framework/SetupObject.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"NauroAR: the augmented-reality ghost-hunting game, run headless with scripted input."};
@@ -25,7 +26,31 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"log", "warning", "error"}))
         ->capture_default_str();
 
+    // The store set-up of the project's settings files before a build.
+    std::string setupPlatform, setupProject, setupSymbols, setupName, setupMode;
+    bool setupNoBundles = false;
+    CLI::App* setup = cli.add_subcommand("setup", "Rewrite the project's settings files for one store's build.");
+    setup->add_option("--platform", setupPlatform, "GOOGLE_PLAY, APTOIDE, AMAZON, PLAYPHONE, iOS, WP or WEB")
+        ->required()
+        ->check(CLI::IsMember({"GOOGLE_PLAY", "APTOIDE", "AMAZON", "PLAYPHONE", "iOS", "WP", "WEB"}));
+    setup->add_option("--project", setupProject, "Project folder holding BuildSettings/ and Plugins/")->required();
+    setup->add_option("--symbols", setupSymbols, "Compile-time symbols, separated by ';'");
+    setup->add_option("--name", setupName, "Project name");
+    setup->add_option("--mode", setupMode, "Build mode (\"Store\" turns the store SDK's debug flag off)");
+    setup->add_flag("--no-bundles", setupNoBundles, "The build carries its bundles locally");
+
     CLI11_PARSE(cli, argc, argv);
+
+    if (setup->parsed()) {
+        SetupObject tool(setupName, "", setupMode, setupNoBundles, {}, {}, false, "", "", "");
+        tool.ProjectPath(setupProject);
+        tool.ProjectSymbols(setupSymbols);
+        tool.NoBundles(setupNoBundles);
+        for (int p = 0; p <= static_cast<int>(SetupObject::SETUP_PLATFORM::WEB); ++p)
+            if (setupPlatform == SetupObject::PlatformName(static_cast<SetupObject::SETUP_PLATFORM>(p)))
+                tool.platform = static_cast<SetupObject::SETUP_PLATFORM>(p);
+        return tool.Setup() ? 0 : 1; // the report is logged, which prints it
+    }
 
     const app::RunResult result = app::Run(options);
     const char* outcome = !result.sceneLoaded       ? "scene not loaded"

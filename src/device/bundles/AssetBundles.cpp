@@ -82,7 +82,17 @@ std::optional<BundleManifest> BundleManifest::Parse(const std::string& text, std
     return manifest;
 }
 
-ManifestRequest::ManifestRequest(const std::string& url) : _request(Http::Get(url)) {}
+namespace {
+std::unique_ptr<HttpRequest> TimedGet(const std::string& url, long timeoutSeconds) {
+    HttpRequestOptions options;
+    options.url = url;
+    options.timeoutSeconds = timeoutSeconds;
+    return Http::Send(std::move(options));
+}
+} // namespace
+
+ManifestRequest::ManifestRequest(const std::string& url, long timeoutSeconds)
+    : _request(TimedGet(url, timeoutSeconds)) {}
 
 bool ManifestRequest::isDone() {
     if (_done) return true;
@@ -176,7 +186,8 @@ std::string BundleCache::Store(const std::string& name, const std::string& versi
 
 // ---- download
 
-BundleDownload::BundleDownload(const std::string& url, const std::string& name, const std::string& version)
+BundleDownload::BundleDownload(const std::string& url, const std::string& name, const std::string& version,
+                               long timeoutSeconds)
     : _name(name), _version(version) {
     if (!BundleCache::IsValidName(name) || !BundleCache::IsValidName(version)) {
         _done = true;
@@ -190,7 +201,7 @@ BundleDownload::BundleDownload(const std::string& url, const std::string& name, 
         _fromCache = true;
         return;
     }
-    _request = Http::Get(url);
+    _request = TimedGet(url, timeoutSeconds);
 }
 
 BundleDownload::~BundleDownload() = default;

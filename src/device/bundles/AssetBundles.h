@@ -27,7 +27,8 @@ struct BundleManifest {
 // The manifest, fetched and parsed; polled once per frame.
 class ManifestRequest {
 public:
-    explicit ManifestRequest(const std::string& url);
+    // timeoutSeconds bounds the whole transfer (0: no limit).
+    explicit ManifestRequest(const std::string& url, long timeoutSeconds = 0);
     bool isDone();
     float progress() const;
     const std::string& error() const { return _error; }
@@ -51,7 +52,9 @@ struct CachedBundle {
 // aborts a running download; the cache keeps what completed.
 class BundleDownload {
 public:
-    BundleDownload(const std::string& url, const std::string& name, const std::string& version);
+    // timeoutSeconds bounds the whole transfer (0: no limit).
+    BundleDownload(const std::string& url, const std::string& name, const std::string& version,
+                   long timeoutSeconds = 0);
     ~BundleDownload();
     bool isDone();
     float progress() const;

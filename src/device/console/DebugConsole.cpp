@@ -83,6 +83,17 @@ void OptionsContainer::AddAction(const std::string& category, const std::string&
     _options.push_back(std::move(o));
 }
 
+void OptionsContainer::AddText(const std::string& category, const std::string& name, std::function<std::string()> get,
+                               std::function<void(const std::string&)> set) {
+    DebugOption o;
+    o.kind = OptionKind::Text;
+    o.category = category;
+    o.name = name;
+    o.getText = std::move(get);
+    o.setText = std::move(set);
+    _options.push_back(std::move(o));
+}
+
 void DebugConsole::AddOptionContainer(const std::shared_ptr<OptionsContainer>& container) {
     ConsoleState& s = State();
     std::lock_guard lock(s.mutex);
@@ -126,7 +137,14 @@ std::string DebugConsole::Print() {
                     case OptionKind::Action:
                         out += " (action)";
                         break;
+                    case OptionKind::Text:
+                        out += " = \"" + o.getText() + "\"";
+                        break;
                 }
+                const bool readOnly = (o.kind == OptionKind::Number && !o.setNumber) ||
+                                      (o.kind == OptionKind::Toggle && !o.setToggle) ||
+                                      (o.kind == OptionKind::Text && !o.setText);
+                if (readOnly) out += " (read only)";
                 out += "\n";
             }
         }
@@ -157,13 +175,20 @@ std::string DebugConsole::Apply(const std::string& assignment) {
             if (value && !value->empty()) return "debug action \"" + name + "\" takes no value";
             o.run();
             return {};
+        case OptionKind::Text:
+            if (!o.setText) return "debug option \"" + name + "\" is read only";
+            if (!value) return "debug option \"" + name + "\" needs a text";
+            o.setText(*value);
+            return {};
         case OptionKind::Toggle: {
+            if (!o.setToggle) return "debug option \"" + name + "\" is read only";
             const auto on = value ? ParseToggle(*value) : std::nullopt;
             if (!on) return "debug option \"" + name + "\" needs on or off";
             o.setToggle(*on);
             return {};
         }
         case OptionKind::Number: {
+            if (!o.setNumber) return "debug option \"" + name + "\" is read only";
             if (!value || value->empty()) return "debug option \"" + name + "\" needs a number";
             char* end = nullptr;
             const double parsed = std::strtod(value->c_str(), &end);

@@ -1,6 +1,7 @@
 #pragma once
-// The debug console's options: containers of number options (range, optional step), toggles and actions
-// grouped in categories. The program prints them and sets them from the command line.
+// The debug console's options: containers of number options (range, optional step), toggles, texts and actions
+// grouped in categories. An option without a setter is read only. The program prints them and sets them from
+// the command line.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -9,7 +10,7 @@
 
 namespace device {
 
-enum class OptionKind { Number, Toggle, Action };
+enum class OptionKind { Number, Toggle, Action, Text };
 
 struct DebugOption {
     OptionKind kind = OptionKind::Action;
@@ -27,6 +28,9 @@ struct DebugOption {
     std::function<void(bool)> setToggle;
     // Action
     std::function<void()> run;
+    // Text
+    std::function<std::string()> getText;
+    std::function<void(const std::string&)> setText;
 };
 
 class OptionsContainer {
@@ -37,6 +41,8 @@ public:
     void AddToggle(const std::string& category, const std::string& name, std::function<bool()> get,
                    std::function<void(bool)> set);
     void AddAction(const std::string& category, const std::string& name, std::function<void()> run);
+    void AddText(const std::string& category, const std::string& name, std::function<std::string()> get,
+                 std::function<void(const std::string&)> set);
     const std::vector<DebugOption>& Options() const { return _options; }
 
 private:

@@ -97,6 +97,12 @@ Routine MusicManager::PlayMusicRoutine(engine::AudioClip* newAudioClip) {
     if (!source) co_return;
     if (source->GetClip() == newAudioClip) {
         Debug::Log("Music audio clips are the same, not changing them.");
+        // The clip is not restarted, but a request that interrupts a fade-out of it, or follows a prize's
+        // fade-out, brings its volume back instead of leaving the music partly faded or silent.
+        if (newAudioClip && source->GetVolume() < _initVolume) {
+            if (!source->IsPlaying()) source->Play();
+            co_await FadeInMusic();
+        }
         co_return;
     }
     const float start = source->GetVolume();
@@ -108,6 +114,11 @@ Routine MusicManager::PlayMusicRoutine(engine::AudioClip* newAudioClip) {
     _audioSource->SetClip(newAudioClip);
     if (!newAudioClip) co_return;
     _audioSource->Play();
+    co_await FadeInMusic();
+}
+
+Routine MusicManager::FadeInMusic() {
+    // The fade-in rises by 1 per musicFadeTime; the first rise comes in the step that starts it.
     while (_audioSource && _audioSource->GetVolume() < _initVolume) {
         _audioSource->SetVolume(_audioSource->GetVolume() + Time::deltaTime / musicFadeTime);
         co_await NextFrame();

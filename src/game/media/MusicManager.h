@@ -44,6 +44,7 @@ private:
     void StartMusicRoutine(Routine routine);
     Routine PlayMusicRoutine(engine::AudioClip* newAudioClip);
     Routine FadeOutMusic();
+    Routine FadeInMusic();
 
     Ref<engine::AudioSource> _audioSource;
     float _initVolume = 1.0f;
