@@ -51,6 +51,7 @@ protected:
         subs.Add(Puzzle::EventPuzzleSolved, [this] { events.push_back("solved"); });
         subs.Add(Puzzle::EventPuzzleComplete, [this](int) { events.push_back("complete"); });
         subs.Add(Puzzle::EventPuzzleShowInfoButton, [this] { events.push_back("info"); });
+        subs.Add(Puzzle::EventPuzzleTutorialClosed, [this] { events.push_back("tutorialClosed"); });
     }
     void TearDown() override {
         subs.Clear();
@@ -246,6 +247,7 @@ TEST_F(ChessPuzzleTest, ATutorialReopenedAtThePlayersTurnLeavesTheBoardWaitingFo
     OpenToFirstTurn();
     EndSubEpisode(puzzle->subepisodeTutorial); // the info button's tutorial ends
     StepFrames(60 * 3);
+    EXPECT_TRUE(events.empty()) << "this puzzle raises no tutorial-closed event";
     EXPECT_EQ(Board().speed, 0.0f);
     EXPECT_EQ(puzzle->chessPuzzleAnimator->speed, 1.0f);
     EXPECT_EQ(BoardState(), "FullAnimation");
