@@ -20,6 +20,7 @@
 #include "game/episodes/EpisodeStructure.h"
 #include "game/framework/MessageSystem.h"
 #include "game/input/InputManager.h"
+#include "game/media/AudioCaller.h"
 #include "game/player/Player.h"
 #include "game/player/WeaponSelector.h"
 #include "game/puzzles/Puzzle.h"
@@ -369,6 +370,31 @@ TEST_F(TowerPuzzleTest, ThePartWithIndexEightEquipsTheBeamWeaponButASubEpisodesE
     ASSERT_EQ(flow->SubEpisodeDepth(), 0);
     EpisodeManager::EventStartedEpisodePart.Raise(8, PartType::Video);
     EXPECT_TRUE(log.Contains("Player Equipping Weapon: QUORIL_GUN"));
+}
+
+TEST_F(TowerPuzzleTest, TheGreenButtonSoundsOnlyBetweenCompletionAndTheOpenWall) {
+    OpenTower();
+    auto sounding = [this] {
+        std::vector<std::string> clips;
+        for (const auto& source : tower->audioCaller->AudioSources())
+            if (source && source->IsPlaying() && source->GetClip()) clips.push_back(source->GetClip()->name);
+        for (const auto& source : tower->audioCaller->AudioSources())
+            if (source) source->Stop();
+        return clips;
+    };
+    auto* animator = tower->GetGameObject().GetComponent<engine::Animator>();
+    tower->PlayerInFrontOfTowerPuzzle(true); // dials not all right yet
+    EXPECT_TRUE(sounding().empty());
+    EXPECT_TRUE(animator->GetBool("IsPlayerInFront"));
+    SolveDials();
+    tower->PlayerInFrontOfTowerPuzzle(false);
+    EXPECT_EQ(sounding(), std::vector<std::string>{"TowerButtonOff"});
+    tower->PlayerInFrontOfTowerPuzzle(true);
+    EXPECT_EQ(sounding(), std::vector<std::string>{"TowerButtonOn"});
+    tower->ButtonPressed_TopUnlockButton();
+    tower->PlayerInFrontOfTowerPuzzle(false); // the wall is open
+    EXPECT_TRUE(sounding().empty());
+    EXPECT_FALSE(animator->GetBool("IsPlayerInFront"));
 }
 
 TEST_F(TowerPuzzleTest, ABattlePartSinksTheTowerAndTurnsItOff) {
