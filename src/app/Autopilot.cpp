@@ -1,5 +1,7 @@
 #include "app/Autopilot.h"
 
+#include "app/AutopilotPanels.h"
+
 #include <cmath>
 
 #include "engine/core/Application.h"
@@ -123,6 +125,37 @@ void Autopilot::BeforeFrame() {
     ++_framesInPart;
 }
 
+std::string Autopilot::WaitingFor() const {
+    if (_partIndex < 0) return "the first part to start";
+    switch (_part) {
+        case PartType::Scanning:
+            return "the play area to be placed on the scanned floor";
+        case PartType::Menu:
+            return "the story panel to close";
+        case PartType::Puzzle:
+            return "the puzzle to be solved";
+        case PartType::Video:
+            return "the video to end";
+        case PartType::Audio:
+            return "the voice-over to end";
+        case PartType::Battle:
+            break;
+    }
+    switch (_battle) {
+        case Battle::Approach:
+            return "the ghost to appear";
+        case Battle::Fight:
+            return "the beam to stagger and lasso the ghost";
+        case Battle::Lassoed:
+            return "the trap to come into the hand";
+        case Battle::Throwing:
+            return "the thrown trap to land";
+        case Battle::Steering:
+            return "the trap to catch the held ghost";
+    }
+    return "the part to end";
+}
+
 void Autopilot::Scan() {
     if (!_fresh) return;
     // Sweep the floor ahead, slowly, looking down; the play area is placed once enough of it has been seen.
@@ -133,8 +166,11 @@ void Autopilot::Scan() {
 }
 
 void Autopilot::Menu() {
-    if (_framesInPart < kFramesToAnswerAPanel) return;
-    if (BasePanel* panel = OpenPanel(_partIndex)) panel->Close();
+    // Read first, then tap the panel's button (again a second later if the panel is still there).
+    if (_framesInPart < kFramesToAnswerAPanel || (_framesInPart - kFramesToAnswerAPanel) % 60 != 0) return;
+    if (BasePanel* panel = OpenPanel(_partIndex))
+        if (const auto point = PanelButtonPoint(panel->GetGameObject()); point && Script().IsIdle())
+            Script().Tap(*point, 3);
 }
 
 void Autopilot::StepBack() {

@@ -1,11 +1,10 @@
 #pragma once
 // The scripted player of a headless episode. Before each frame it looks at the part the episode is in and
-// answers it as a person holding the phone would: sweeps the floor for the scan, waits out the story panels,
-// skips videos and voice-overs, steps back for puzzles and battles, and fights: keeps the ghost at the screen
-// centre, fires in bursts that stay clear of an overheat, lets go once the ghost is lassoed, swipes up to throw
-// the trap and walks the held ghost over it. It plays through the scripted input source, as touches and camera
-// poses, so the game sees what a phone would give it; only a story panel that waits for an answer is closed
-// directly, as its button would.
+// answers it as a person holding the phone would: sweeps the floor for the scan, reads the story panels and taps
+// the button of one that waits for an answer, lets videos and voice-overs play out, steps back for puzzles and
+// battles, and fights: keeps the ghost at the screen centre, fires in bursts that stay clear of an overheat, lets
+// go once the ghost is lassoed, swipes up to throw the trap and walks the held ghost over it. It plays through the
+// scripted input source, as touches and camera poses, so the game sees what a phone would give it.
 #include <string>
 
 #include "app/AutopilotChess.h"
@@ -27,6 +26,8 @@ public:
 
     // Queues this frame's input; call before each engine frame.
     void BeforeFrame();
+    // What the player is waiting for in the current part, in words (for a run that cannot finish).
+    std::string WaitingFor() const;
 
     // How far back from the ghost the player stands to fight.
     static constexpr float kFightDistance = 2.5f;

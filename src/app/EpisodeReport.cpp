@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "device/settings/Settings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/enemies/Enemy.h"
@@ -13,6 +14,7 @@
 #include "game/player/Trap.h"
 #include "game/puzzles/Puzzle.h"
 #include "game/puzzles/chess/ChessPiece.h"
+#include "game/saves/PlayerData.h"
 
 namespace app {
 namespace {
@@ -31,6 +33,7 @@ EpisodeReport::EpisodeReport(std::FILE* out) : _out(out) {
         ++_course.partsStarted;
         const EpisodeManager* flow = EpisodeManager::Instance.Get();
         const int count = flow && flow->episode ? static_cast<int>(flow->episode->EpisodeParts.size()) : 0;
+        if (flow && flow->SubEpisodeDepth() == 0 && index == count - 1) _course.lastPartStarted = true;
         if (_out)
             Print("Part " + std::to_string(index + 1) + "/" + std::to_string(count) + ": " +
                   EpisodePart::PartTypeName(kind));
@@ -68,6 +71,7 @@ EpisodeReport::EpisodeReport(std::FILE* out) : _out(out) {
         ++_course.playerHits;
         if (_out) Print("  player hit: " + std::to_string(damage));
     });
+    _subs.Add(PlayerData::onPlayerEpisodeProgressChange, [this] { ++_course.progressWrites; });
     _subs.Add(EnemyManager::EventAllEnemiesKilled, [this] {
         // The episode's pooling at load also empties the enemy list once; only a battle can be won.
         if (_course.partsStarted == 0) return;
@@ -90,7 +94,9 @@ void EpisodeReport::Print(std::string_view line) const {
     if (!_out) return;
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "[%7.2f s] ", engine::Time::timeAsDouble);
-    std::fprintf(_out, "%s%.*s\n", stamp, static_cast<int>(line.size()), line.data());
+    // Course lines carry names from content: they pass the secret mask like every printed line.
+    const std::string masked = device::Settings::Mask(line);
+    std::fprintf(_out, "%s%s\n", stamp, masked.c_str());
 }
 
 } // namespace app

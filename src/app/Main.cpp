@@ -1,28 +1,54 @@
 // nauroar: the game's headless program.
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <string>
 
 #include "app/Runner.h"
 #include "game/framework/SetupObject.h"
 
+namespace {
+constexpr const char* kVersion = "nauroar 0.1.0";
+constexpr int kUsageError = 2;
+
+// One line with the reason, as command-line tools do; the full help stays behind --help.
+int UsageError(const std::string& reason) {
+    std::fprintf(stderr, "nauroar: %s (see nauroar --help)\n", reason.c_str());
+    return kUsageError;
+}
+} // namespace
+
 int main(int argc, char** argv) {
+    // One ordered stream: the course and the game's lines both go to stdout, line by line.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     CLI::App cli{"NauroAR: the augmented-reality ghost-hunting game, run headless with scripted input."};
+    cli.set_version_flag("--version", kVersion);
     cli.require_subcommand(1);
 
     app::RunOptions options;
     options.contentDir = NAURO_SOURCE_CONTENT;
     CLI::App* play = cli.add_subcommand("play", "Load a scene and step the frame loop headless at a fixed rate.");
-    play->add_option("--scene", options.scene, "Scene to open (content/Scenes/NAME.json)")->capture_default_str();
-    play->add_option("--episode", options.episode,
-                     "Episode to play to its end with the autopilot (content/Episodes/NAME.json), instead of a scene");
+    CLI::Option* scene =
+        play->add_option("--scene", options.scene, "Scene to open (content/Scenes/NAME.json)")->capture_default_str();
+    CLI::Option* episode = play->add_option(
+        "--episode", options.episode,
+        "Episode to play to its end with the autopilot (content/Episodes/NAME.json), instead of a scene");
+    scene->excludes(episode);
     play->add_option("--frames", options.frames,
-                     "Frames to run at most (default: 600 for a scene, 10 minutes for an episode)");
+                     "Frames to run at most (default: 600 for a scene, 10 minutes for an episode)")
+        ->check(CLI::Validator(
+            [](std::string& value) {
+                return !value.empty() && value.find_first_not_of("0123456789") == std::string::npos
+                           ? std::string()
+                           : "a number of frames, 0 or more, is needed; got " + value;
+            },
+            "N >= 0"));
     play->add_option("--content", options.contentDir, "Content folder")->capture_default_str();
     play->add_option("--save-dir", options.saveDir, "Folder of the saved settings (default: the user's data folder)");
     play->add_option("--analytics", options.analyticsFile,
                      "JSON Lines file of analytics events and crash reports (default: in the save folder)");
     play->add_option("--seed", options.seed, "Seed of the random stream")->capture_default_str();
-    play->add_option("--log-level", options.logLevel, "Lowest log level printed: log, warning or error")
+    play->add_option("--log-level", options.logLevel,
+                     "Lowest level of the game's own lines printed: log, warning or error")
         ->check(CLI::IsMember({"log", "warning", "error"}))
         ->capture_default_str();
 
@@ -39,7 +65,17 @@ int main(int argc, char** argv) {
     setup->add_option("--mode", setupMode, "Build mode (\"Store\" turns the store SDK's debug flag off)");
     setup->add_flag("--no-bundles", setupNoBundles, "The build carries its bundles locally");
 
-    CLI11_PARSE(cli, argc, argv);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        return UsageError(e.what());
+    }
 
     if (setup->parsed()) {
         SetupObject tool(setupName, "", setupMode, setupNoBundles, {}, {}, false, "", "", "");
@@ -53,19 +89,23 @@ int main(int argc, char** argv) {
     }
 
     const app::RunResult result = app::Run(options);
-    const char* outcome = !result.sceneLoaded       ? "scene not loaded"
+    const char* outcome = result.contentMissing     ? "content folder missing"
+                          : !result.sceneLoaded     ? "scene not loaded"
+                          : !result.saveWritable    ? "not saved (the save folder cannot be written)"
                           : options.episode.empty() ? "ran"
                           : result.episodeCompleted ? "completed"
                                                     : "not completed";
-    if (!options.episode.empty()) {
+    if (!options.episode.empty() && result.sceneLoaded) {
         const app::EpisodeCourse& c = result.course;
         std::printf("Course: %d parts, %d beam hits, %d damage dealt, %d overheats, %d lassoes, %d captures, "
                     "%d battles won, %d hits taken\n",
                     c.partsStarted, c.hits, c.damageDealt, c.overheats, c.lassoes, c.captures, c.battlesWon,
                     c.playerHits);
+        if (!result.episodeCompleted && !result.stuckReason.empty())
+            std::printf("Not completed: %s\n", result.stuckReason.c_str());
     }
     std::printf("Summary: %lld frames, %.2f game seconds, %.3f s wall time, result: %s\n",
                 static_cast<long long>(result.frames), result.gameSeconds, result.wallSeconds, outcome);
-    if (!result.sceneLoaded) return 1;
+    if (result.contentMissing || !result.sceneLoaded || !result.saveWritable) return 1;
     return options.episode.empty() || result.episodeCompleted ? 0 : 1;
 }

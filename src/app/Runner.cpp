@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "device/analytics/AnalyticsSink.h"
 #include "device/common/DeviceFrame.h"
@@ -19,6 +21,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "game/episodes/EpisodeManager.h"
 #include "game/episodes/EpisodeStructure.h"
 #include "game/saves/PlayerData.h"
 
@@ -34,13 +37,43 @@ constexpr const char* kGameScene = "Main";
 constexpr const char* kMenuScene = "Menu";
 constexpr int64_t kSceneFrames = 600;
 constexpr double kEpisodeSeconds = 600.0;
+// Game seconds a part may stand still after the game logged an error in it before the run gives up.
+constexpr double kGiveUpSeconds = 30.0;
+
+// The game's lines that say a part cannot run: the flow's own errors about a part, and a ghost it cannot make.
+bool SaysPartCannotRun(const std::string& line) {
+    return (line.starts_with("ERROR: ") && line.find(" part") != std::string::npos) ||
+           line.starts_with("EnemyManager: no enemy template named") || line.starts_with("EnemyManager: the template");
+}
+
+struct LoggedError {
+    double time = -1.0; // game time of the last error line; -1: none
+    std::string message;
+};
+
+// The names of the episodes in the content folder, for an unknown one.
+std::string KnownEpisodes(const std::string& contentDir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(contentDir) / "Episodes", ec))
+        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    std::string out;
+    for (const std::string& name : names)
+        out += (out.empty() ? "\"" : ", \"") + name + "\"";
+    return out.empty() ? "none" : out;
+}
+
+const char* PartName(EpisodePart::PartType kind) { return EpisodePart::PartTypeName(kind); }
 
 // The episode in the game scene, with the autopilot playing, until the game is back in the menu.
-void PlayEpisode(engine::Engine& engine, const RunOptions& options, float step, RunResult& result) {
+void PlayEpisode(engine::Engine& engine, const RunOptions& options, float step, RunResult& result,
+                 const LoggedError& lastError) {
     const std::string path = "Episodes/" + options.episode;
     const auto* episode = engine::Resources::Exists(path) ? engine::Resources::Load<EpisodeStructure>(path) : nullptr;
     if (!episode) {
-        engine::Debug::LogError("No episode named \"" + options.episode + "\" in " + options.contentDir + "/Episodes");
+        engine::Debug::LogError("No episode named \"" + options.episode + "\" in " + options.contentDir +
+                                "/Episodes; the known ones are " + KnownEpisodes(options.contentDir));
         return;
     }
     PlayerData::CurrentEpisodeFile(options.episode);
@@ -48,41 +81,105 @@ void PlayEpisode(engine::Engine& engine, const RunOptions& options, float step, 
     EpisodeReport report(options.courseOut);
     Autopilot pilot;
     if (options.courseOut)
-        std::fprintf(options.courseOut, "Playing \"%s\" (%zu parts)\n", options.episode.c_str(),
-                     episode->EpisodeParts.size());
+        std::fprintf(options.courseOut, "%s\n",
+                     device::Settings::Mask("Playing \"" + options.episode + "\" (" +
+                                            std::to_string(episode->EpisodeParts.size()) + " parts)")
+                         .c_str());
     result.sceneLoaded = engine::SceneManager::LoadSceneNow(kGameScene);
     const int64_t frames =
         options.frames < 0 ? static_cast<int64_t>(kEpisodeSeconds * options.frameRate) : options.frames;
     const int parts = static_cast<int>(episode->EpisodeParts.size());
+    // The part under way and since when, to say where a run that cannot finish was stuck.
+    int partsSeen = -1;
+    double partSince = 0.0;
     for (int64_t i = 0; result.sceneLoaded && i < frames && !engine::Application::quitRequested; ++i) {
         pilot.BeforeFrame();
         engine.StepFrame(step);
         ++result.frames;
-        if (engine::SceneManager::GetActiveScene().name == kMenuScene && report.Course().partsStarted >= parts) break;
+        const EpisodeCourse& course = report.Course();
+        if (course.partsStarted != partsSeen) {
+            partsSeen = course.partsStarted;
+            partSince = engine::Time::timeAsDouble;
+        }
+        if (engine::SceneManager::GetActiveScene().name == kMenuScene && course.lastPartStarted) break;
+        // The game said the part cannot run, and nothing has moved on since: waiting longer changes nothing.
+        if (lastError.time >= partSince && engine::Time::timeAsDouble - lastError.time > kGiveUpSeconds) {
+            result.stuckReason = "the game logged \"" + lastError.message + "\"";
+            break;
+        }
     }
     result.course = report.Course();
+    // Only what this run did counts: its own end of the episode and its own store of the progress, not progress an
+    // earlier run left in the save.
     const int progress = PlayerData::PlayerEpisodeProgress();
     // Only a won battle stores progress: an episode without one is complete once it is back in the menu.
     const bool hasBattle =
         std::any_of(episode->EpisodeParts.begin(), episode->EpisodeParts.end(),
                     [](const EpisodePart& part) { return part.Type == EpisodePart::PartType::Battle; });
-    result.episodeCompleted = engine::SceneManager::GetActiveScene().name == kMenuScene &&
-                              result.course.partsStarted >= parts &&
-                              (!hasBattle || (progress >= episode->episodeIndex + 1 && progress >= progressBefore));
+    result.episodeCompleted =
+        engine::SceneManager::GetActiveScene().name == kMenuScene && result.course.lastPartStarted &&
+        (!hasBattle ||
+         (result.course.progressWrites > 0 && progress >= episode->episodeIndex + 1 && progress >= progressBefore));
+    if (result.episodeCompleted || !result.sceneLoaded) return;
+    const EpisodeManager* flow = EpisodeManager::Instance.Get();
+    std::string where = "before the first part";
+    if (flow && flow->episode) {
+        const int index = flow->CurrentEpisodePart();
+        const EpisodePart* part = index >= 0 && index < static_cast<int>(flow->episode->EpisodeParts.size())
+                                      ? &flow->episode->EpisodeParts[static_cast<size_t>(index)]
+                                      : nullptr;
+        where = "in part " + std::to_string(index + 1) + "/" + std::to_string(parts) +
+                (part ? std::string(" (") + PartName(part->Type) + ")" : std::string()) +
+                (flow->SubEpisodeDepth() > 0 ? " of a sub-episode" : "");
+    } else if (engine::SceneManager::GetActiveScene().name == kMenuScene) {
+        where = "back in the menu";
+    }
+    char since[64];
+    std::snprintf(since, sizeof since, " since %.2f s", partSince);
+    std::string reason = "stuck " + where + since + ", waiting for " + pilot.WaitingFor();
+    if (!result.stuckReason.empty())
+        reason += "; " + result.stuckReason;
+    else if (hasBattle && engine::SceneManager::GetActiveScene().name == kMenuScene && result.course.lastPartStarted)
+        reason = "the episode ended but this run stored no progress for it";
+    result.stuckReason = reason;
 }
 } // namespace
 
 RunResult Run(const RunOptions& options) {
     RunResult result;
-    engine::Debug::SetPrintLevel(ParseLevel(options.logLevel));
     const auto wallStart = std::chrono::steady_clock::now();
+    // The game's lines go to the same stream as the course, in the order they happen (stderr would jump ahead of
+    // a buffered stdout); the masked text is what reaches the sink.
+    const engine::LogType level = ParseLevel(options.logLevel);
+    LoggedError lastError;
+    engine::Debug::SetPrintEnabled(false);
+    const int sink = engine::Debug::AddSink([&](const engine::LogEntry& entry) {
+        if (entry.type == engine::LogType::Error && SaysPartCannotRun(entry.message))
+            lastError = {engine::Time::timeAsDouble, entry.message};
+        if (!options.logOut || static_cast<int>(entry.type) < static_cast<int>(level)) return;
+        const char* prefix = entry.type == engine::LogType::Error     ? "[error] "
+                             : entry.type == engine::LogType::Warning ? "[warning] "
+                                                                      : "";
+        std::fprintf(options.logOut, "%s%s\n", prefix, entry.message.c_str());
+    });
+    if (!std::filesystem::is_directory(options.contentDir)) {
+        engine::Debug::LogError("No content folder at " + options.contentDir + "; give one with --content.");
+        result.contentMissing = true;
+        engine::Debug::RemoveSink(sink);
+        engine::Debug::SetPrintEnabled(true);
+        return result;
+    }
 
     const std::filesystem::path saveDir =
         options.saveDir.empty() ? device::Prefs::DefaultFolder() : std::filesystem::path(options.saveDir);
     // Secrets never reach a printed line.
     engine::Debug::SetMessageFilter([](std::string_view line) { return device::Settings::Mask(line); });
     device::Settings::LoadFile(device::Settings::DefaultFile());
-    device::Prefs::Open(saveDir / "prefs.db");
+    result.saveWritable = device::Prefs::Open(saveDir / "prefs.db");
+    if (!result.saveWritable)
+        engine::Debug::LogError("The save folder " + saveDir.string() +
+                                " cannot be written: nothing this run does will be saved. Give a writable "
+                                "--save-dir.");
     device::LocalNotifications::Open(device::LocalNotifications::FileName(saveDir));
     device::AnalyticsSink::OpenFile(options.analyticsFile.empty() ? saveDir / "analytics.jsonl"
                                                                   : std::filesystem::path(options.analyticsFile));
@@ -100,13 +197,15 @@ RunResult Run(const RunOptions& options) {
                 ++result.frames;
             }
         } else {
-            PlayEpisode(engine, options, step, result);
+            PlayEpisode(engine, options, step, result, lastError);
         }
         result.gameSeconds = engine::Time::timeAsDouble;
     }
     device::AnalyticsSink::CloseFile();
     device::Prefs::Close();
     engine::Debug::SetMessageFilter(nullptr);
+    engine::Debug::RemoveSink(sink);
+    engine::Debug::SetPrintEnabled(true);
     result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return result;
 }

@@ -19,8 +19,9 @@ struct RunOptions {
     int64_t frames = -1;       // at most; -1: 600 for a scene, 10 minutes of frames for an episode
     float frameRate = 60.0f;
     uint32_t seed = 12345;
-    std::string logLevel = "log";  // log, warning or error
-    std::FILE* courseOut = stdout; // where an episode's course is printed; null: nowhere
+    std::string logLevel = "warning"; // lowest level printed: log, warning or error
+    std::FILE* courseOut = stdout;    // where an episode's course is printed; null: nowhere
+    std::FILE* logOut = stdout;       // where the game's log lines at `logLevel` and above are printed; null: nowhere
 };
 
 struct RunResult {
@@ -28,7 +29,10 @@ struct RunResult {
     double gameSeconds = 0.0;
     double wallSeconds = 0.0;
     bool sceneLoaded = false;
-    bool episodeCompleted = false; // back in the menu with the episode's progress stored
+    bool episodeCompleted = false; // back in the menu after the episode's end, its progress stored by this run
+    bool saveWritable = false;     // the save folder could be opened: what the run stores persists
+    bool contentMissing = false;   // no content folder where the options said
+    std::string stuckReason;       // an episode not completed: where it stood, since when and what it waited for
     EpisodeCourse course;
 };
 

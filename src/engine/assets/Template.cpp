@@ -174,6 +174,36 @@ void ObjectBuilder::Finish(std::vector<GameObject*>& built) {
 }
 
 namespace {
+// The type of the root's first component that is (or derives from) `type`, the nested template's first.
+const TypeInfo* RootComponentType(const ObjectPrototype& proto, const TypeInfo& type) {
+    if (proto.nested)
+        if (const TypeInfo* found = RootComponentType(proto.nested->root, type)) return found;
+    for (const ComponentPrototype& cp : proto.components)
+        if (cp.type && cp.type->IsA(type)) return cp.type;
+    return nullptr;
+}
+
+void ApplyRootFields(const ObjectPrototype& proto, const TypeInfo& type, Component& target, BindContext& bind) {
+    if (proto.nested) ApplyRootFields(proto.nested->root, type, target, bind);
+    for (const ComponentPrototype& cp : proto.components)
+        if (cp.type == &type)
+            for (const FieldApplier& apply : cp.fields)
+                apply(static_cast<Object*>(&target), bind);
+}
+} // namespace
+
+std::unique_ptr<Component> ReadRootComponent(const Template& original, const TypeInfo& type) {
+    const TypeInfo* actual = RootComponentType(original.root, type);
+    if (!actual || !actual->create) return nullptr;
+    std::unique_ptr<Object> made = actual->create();
+    std::unique_ptr<Component> component(static_cast<Component*>(made.release()));
+    BindContext bind; // its deferred reference fix-ups are never run
+    bind.file = original.path;
+    ApplyRootFields(original.root, *actual, *component, bind);
+    return component;
+}
+
+namespace {
 GameObject* InstantiateImpl(const Template& original, const Vector3* position, const Quaternion* rotation,
                             Transform* parent) {
     Scene& scene = parent ? *parent->GetGameObject().GetScene() : Engine::Current().GetActiveScene();

@@ -48,6 +48,15 @@ private:
     bool _loading = false;
 };
 
+// The field values a template gives its root object's component of `type` (a nested template's values first, then
+// this template's overrides), on a detached copy that never wakes and whose object references stay unresolved:
+// tuning read off a template without making an object. Null when the root has no such component.
+std::unique_ptr<Component> ReadRootComponent(const Template& original, const TypeInfo& type);
+template <class T>
+std::unique_ptr<T> ReadRootComponent(const Template& original) {
+    return std::unique_ptr<T>(static_cast<T*>(ReadRootComponent(original, T::StaticType()).release()));
+}
+
 // Builds a live copy named template name + "(Clone)". Awake and OnEnable of an active template run inside.
 // Without a pose the template's own local pose is kept relative to `parent`.
 GameObject* Instantiate(const Template& original, Transform* parent = nullptr);

@@ -57,16 +57,19 @@ void ARObjectSpawner::StartPlacing() {
     if (isObjectInstantiated) {
         _placingObject = objectToSpawn.Get();
         if (_placingObject) _placingObject->SetActive(isObjectVisible);
-    } else if (isObjectVisible) {
+    } else {
+        // The copy to be placed is made now (shown only while placing visibly), so the event carries the object
+        // being placed, not the one placed last time.
         _placingObject = objectToSpawnTemplate ? engine::Instantiate(*objectToSpawnTemplate) : nullptr;
         if (!_placingObject) {
-            Debug::LogWarning("ARObjectSpawner.StartPlacing: no object could be made to show while placing; set "
+            Debug::LogWarning("ARObjectSpawner.StartPlacing: no object could be made to place; set "
                               "\"objectToSpawnTemplate\" in the content.");
             return;
         }
-        _placingObject->SetActive(true);
+        _placingObject->SetActive(isObjectVisible);
+        _copyPending = true;
     }
-    EventStartPlacingObject.Raise(isObjectInstantiated ? objectToSpawn.Get() : _placingObject.Get());
+    EventStartPlacingObject.Raise(_placingObject.Get());
 }
 
 void ARObjectSpawner::Update() {
@@ -128,13 +131,14 @@ void ARObjectSpawner::UpdateVisualFeedback() {
 
 bool ARObjectSpawner::PlaceObject(const Vector3& position) {
     if (checkDistance && !_isDistanceOK) return false;
-    // A copy shown while placing is the one placed, so no stray preview stays behind.
+    // The copy made when placing started is the one placed, so no stray preview stays behind.
     GameObject* object = _placingObject.Get();
-    if (!isObjectInstantiated && !(isObjectVisible && object)) {
+    if (!isObjectInstantiated && !(_copyPending && object)) {
         object = objectToSpawnTemplate ? engine::Instantiate(*objectToSpawnTemplate) : nullptr;
         _placingObject = object;
     }
     if (!object) return false;
+    _copyPending = false;
     object->SetActive(true);
     _isPlacing = false;
     object->GetTransform().SetPosition(position);

@@ -100,6 +100,7 @@ private:
     Vector3 _hitPosition{0.0f};
     float _hitDistance = 0.0f;
     Ref<GameObject> _placingObject;
+    bool _copyPending = false; // _placingObject is the copy made for the placing under way
     Vector3 _velocity{0.0f};
     Subscriptions _subs{this};
 

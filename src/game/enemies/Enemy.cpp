@@ -137,7 +137,7 @@ void Enemy::Awake() {
     _originalMaterial = _enemyRenderer ? _enemyRenderer->GetSharedMaterial() : nullptr;
     if (!blankDamageMaterial) showDamageColorChange = false;
 
-    _lastPlayerTouchDamageGivenTime = Time::time;
+    _lastPlayerTouchDamageGivenTime = Time::timeAsDouble;
     if (!GetGameObject().CompareTag(ENEMY_TAG))
         Debug::LogWarning("Attention! Enemy " + GetGameObject().name +
                           " doesn't have the 'Enemy' tag. AvoidCollisionsBehaviour won't work!");

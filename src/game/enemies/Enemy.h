@@ -265,7 +265,7 @@ private:
     float _currentStunReleaseInvulTime = 0.0f;
     Ref<engine::Animator> _animator;
     Ref<engine::Animator> _jumpScareAnimator;
-    float _lastPlayerTouchDamageGivenTime = 0.0f;
+    double _lastPlayerTouchDamageGivenTime = 0.0;
     RoutineHandle _damageTouchPlayerRoutine;
     float _hittableColliderSize = 0.0f;
     std::vector<Ref<engine::ParticleSystem>> _damageVFXParticleSystems;

@@ -13,11 +13,12 @@
 #include "game/player/Player.h"
 
 namespace {
-// Damage after defence, rounded half to even and kept within the int range.
+// Damage after defence, rounded half to even and kept within the int range. The quotient is float, as all the
+// game's arithmetic is: 3 / 0.4 is 7.5 there (and rounds to 8), not the 7.4999... of a double.
 int DefendedDamage(int damage, float defenseModifier) {
-    const double quotient = std::nearbyint(static_cast<double>(damage) / static_cast<double>(defenseModifier));
-    if (quotient >= static_cast<double>(INT_MAX)) return INT_MAX;
-    if (quotient <= static_cast<double>(INT_MIN)) return INT_MIN;
+    const float quotient = std::nearbyint(static_cast<float>(damage) / defenseModifier);
+    if (quotient >= static_cast<float>(INT_MAX)) return INT_MAX;
+    if (quotient <= static_cast<float>(INT_MIN)) return INT_MIN;
     return static_cast<int>(quotient);
 }
 } // namespace
@@ -251,12 +252,14 @@ void Enemy::OnTriggerExit(engine::Collider& other) {
 }
 
 Routine Enemy::DamagePlayerRoutine(Ref<Component> target) {
-    Debug::Log("Enemy: " + GetGameObject().name +
-               " DamagePlayer() Time.time: " + ToLogText(Time::time - _lastPlayerTouchDamageGivenTime));
-    while (Time::time - _lastPlayerTouchDamageGivenTime >= damageFrequencyOnTouchPlayer) {
+    // The loop test reads the clock the wait counts on (double game time) in the wait's own form, so a wait of one
+    // period always passes the test that follows it.
+    Debug::Log("Enemy: " + GetGameObject().name + " DamagePlayer() Time.time: " +
+               ToLogText(static_cast<float>(Time::timeAsDouble - _lastPlayerTouchDamageGivenTime)));
+    while (Time::timeAsDouble >= _lastPlayerTouchDamageGivenTime + damageFrequencyOnTouchPlayer) {
         auto* player = static_cast<Player*>(target.Get());
         if (!player) co_return;
-        _lastPlayerTouchDamageGivenTime = Time::time;
+        _lastPlayerTouchDamageGivenTime = Time::timeAsDouble;
         Debug::Log("Enemy: '" + GetGameObject().name + "' giving Touch Damage to Player!");
         player->Damage(damageOnTouchPlayer, true);
         co_await engine::Seconds(damageFrequencyOnTouchPlayer);

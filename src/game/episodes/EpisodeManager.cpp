@@ -270,12 +270,12 @@ Routine EpisodeManager::WaitUntilARIsPlaced(std::function<void()> callback) {
 }
 
 float EpisodeManager::SafeDistanceOf(const engine::Template* enemyTemplate) const {
-    // A template is a description, not an object: read the value from a live (pooled or spawned) instance.
+    // Read off the template itself: an enemy first met in a sub-episode has no live instance yet.
     if (!enemyTemplate) return 0.0f;
-    for (Enemy* enemy : engine::FindObjectsOfType<Enemy>(true))
-        if (WithoutClone(enemy->GetGameObject().name) == enemyTemplate->name)
-            return enemy->safeDistanceRequiredToStartBattle;
-    Debug::LogWarning("No instance of the enemy '" + enemyTemplate->name + "' to read its safe distance from; using 0");
+    if (const auto enemy = engine::ReadRootComponent<Enemy>(*enemyTemplate))
+        return enemy->safeDistanceRequiredToStartBattle;
+    Debug::LogWarning("The enemy template '" + enemyTemplate->name +
+                      "' has no Enemy on its root to read its safe distance from; using 0");
     return 0.0f;
 }
 

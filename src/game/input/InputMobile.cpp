@@ -22,13 +22,15 @@ void InputMobile::ProcessInput() {
     if (Input::TouchCount() != 2) _onPinch = false;
     if (Input::TouchCount() == 0) return;
 
-    // A zero move or a pinch ends the frame's touch processing, but a lifted finger is reported in one frame
-    // only, so its release is still delivered; otherwise listeners would wait for it for good.
+    // A zero move or a pinch ends the frame's touch processing, but a landing or a lifted finger is reported in
+    // one frame only, so its press and its release are still delivered; otherwise its first move would start from
+    // (0, 0) and its release would end a press nobody saw, or listeners would wait for the release for good.
     bool stopped = false;
     for (int i = 0; i < Input::TouchCount(); ++i) {
         const engine::Touch touch = Input::GetTouch(i);
-        const bool lifted = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
-        if (stopped && !lifted) continue;
+        const bool once =
+            touch.phase == TouchPhase::Began || touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
+        if (stopped && !once) continue;
         const int id = touch.fingerId;
         Vector2& p = _previous[id];
         Vector2& c = _currents[id];

@@ -60,6 +60,7 @@ void VideoManager::SetCover(float clearness) {
 void VideoManager::PlayNewClip(engine::VideoClip* clip, bool isCornerVideo, bool hideBackground,
                                EpisodePart::VideoFadeType videoFadingType) {
     Debug::Log("PlayNewClip: " + (clip ? clip->name : std::string()));
+    if (!clip) Debug::LogError("ERROR: VideoManager.PlayNewClip was given no clip; the video part ends at once");
     CancelInvoke("ClearGLRenderTexture");
     Debug::Log(std::string("Corner video?") + (isCornerVideo ? "True" : "False"));
 
@@ -101,9 +102,14 @@ void VideoManager::PlayNewClip(engine::VideoClip* clip, bool isCornerVideo, bool
 void VideoManager::Update() {
     using Fade = EpisodePart::VideoFadeType;
     if (_onPlayMode) {
+        // Nothing to play (no clip, or no player to play it): neither the safety end nor the skip, which need a
+        // playing clip, could end the part, so it ends in the next frame, as an audio part without a clip does.
+        if (!videoPlayer || !videoPlayer->GetClip()) {
+            ForceVideoEnded();
+            return;
+        }
         _currentVideoTime += Time::deltaTime;
-        if (videoPlayer && videoPlayer->GetClip() &&
-            videoPlayer->GetLength() + _VIDEO_END_THRESHOLD_TIME < static_cast<double>(_currentVideoTime))
+        if (videoPlayer->GetLength() + _VIDEO_END_THRESHOLD_TIME < static_cast<double>(_currentVideoTime))
             ForceVideoEnded();
     }
     if (!videoPlayer || !videoPlayer->IsPlaying()) return;

@@ -51,6 +51,8 @@ Routine QuorilGun::QuorilGunLassoRoutine() {
     while (true) {
         if (!_currentLassoedEnemy || !_currentLassoedEnemy->IsStaggered() || !CanShoot()) {
             Debug::Log("QuorilGunLassoRoutine() Stopped! Enemy NOT Staggered anymore!");
+            // A ghost that is gone is not being trapped any more: the heat runs again.
+            if (!_currentLassoedEnemy) _ghostBeingTrapped = false;
             ReleaseEnemyLasso();
             _quorilGunLassoRoutine = {};
             co_return;

@@ -374,8 +374,15 @@ Routine Trap::TrapGhostRoutine(Ref<Enemy> enemy) {
         _trapGhostRoutine = {};
         co_return;
     }
+    // Held through a Ref from here on: the pull and the absorb wait across frames, and the ghost may be destroyed
+    // meanwhile (an episode restart destroys every enemy).
     Enemy* caught = enemy.Get();
     EventGhostBeingTrapped.Raise(caught);
+    if (!enemy) {
+        co_await CaptureLost();
+        co_return;
+    }
+    caught = enemy.Get();
     Debug::Log("enemy.CaughtByTrap()!: " + caught->GetName());
     caught->CaughtByTrap();
     if (_animator) _animator->SetBool(_ANIM_PARAM_GHOST_TRAPPED, true);
@@ -397,13 +404,22 @@ Routine Trap::TrapGhostRoutine(Ref<Enemy> enemy) {
     const int pull = engine::Tween::Move(enemyT, Vector3(trapPos.x, enemyT.GetPosition().y, trapPos.z), 0.5f)
                          .SetEase(engine::Ease::InSine)
                          .Id();
-    co_await Until([pull] { return !engine::Tween(pull).IsActive(); });
+    co_await Until([pull, &enemy] { return !engine::Tween(pull).IsActive() || !enemy; });
+    if (!enemy) {
+        engine::Tween::KillId(pull);
+        co_await CaptureLost();
+        co_return;
+    }
 
     Debug::Log("Start absorbing it! ...");
-    co_await Until([this] { return _trapCaptureEnded; });
+    co_await Until([this, &enemy] { return _trapCaptureEnded || !enemy; });
+    if (!enemy) {
+        co_await CaptureLost();
+        co_return;
+    }
 
     Debug::Log("Ghost Trapped!");
-    EventGhostTrapped.Raise(caught);
+    EventGhostTrapped.Raise(enemy.Get());
     _ghostTrapped = true;
     if (enemy) {
         SetTrapSmokeFx(enemy->colorOnGhostTrap);
@@ -415,6 +431,16 @@ Routine Trap::TrapGhostRoutine(Ref<Enemy> enemy) {
     SetCurvedThrowLineEnabled(false);
     if (_animator) _animator->SetBool(_ANIM_PARAM_TRAP_RECOIL, true);
     PlayAudio_TrappedGhostSmoke();
+    _trapGhostRoutine = {};
+    EventTrapReturned.Raise();
+    if (!WeaponSelector::Instance ||
+        WeaponSelector::Instance->WeaponEquipped() != WeaponSelector::E_WEAPON_EQUIPPED::TRAP_ALONGSIDE_QUORIL_GUN)
+        Disable();
+}
+
+Routine Trap::CaptureLost() {
+    Debug::LogWarning("The ghost over the trap is gone before its capture ended: the trap comes back empty.");
+    co_await ReturnTrapRoutine(true);
     _trapGhostRoutine = {};
     EventTrapReturned.Raise();
     if (!WeaponSelector::Instance ||

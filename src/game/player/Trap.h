@@ -138,6 +138,8 @@ private:
     Routine AimRoutine();
     Routine ThrowTrapRoutine();
     Routine TrapGhostRoutine(Ref<Enemy> enemy);
+    // The ghost went away between the start of the pull and its kill: no capture, the trap returns to the hand.
+    Routine CaptureLost();
     // `fromCapture`: the capture routine runs it inline and switches the trap off itself afterwards, so the
     // capture's last steps are not cut short.
     Routine ReturnTrapRoutine(bool fromCapture);

@@ -102,6 +102,13 @@ void WeaponSelector::HideTrap() const {
 }
 
 void WeaponSelector::SetWeaponEquipped(E weapon) {
+    // Hiding the weapon releases a held ghost, and that release comes back here from inside this call.
+    ++_equipDepth;
+    SetWeaponEquippedNow(weapon);
+    --_equipDepth;
+}
+
+void WeaponSelector::SetWeaponEquippedNow(E weapon) {
     _weaponEquipped = weapon;
     Debug::Log("[" + std::to_string(Time::frameCount) + "]: Player Equipping Weapon: " + WeaponName(weapon));
     switch (weapon) {
@@ -196,7 +203,8 @@ void WeaponSelector::HandleEventEnemyLassoed(bool enemyLassoed) {
     if (trap && (trap->GhostTrapped() || trap->AnimatingEnemyTrapped())) return;
     if (!_slimeActive) {
         if (trap) trap->ReturnTrap();
-        SetWeaponEquipped(E::QUORIL_GUN);
+        // Released by a change of tools under way (the weapon's hide): that request wins.
+        if (_equipDepth == 0) SetWeaponEquipped(E::QUORIL_GUN);
         return;
     }
     Debug::Log("SlimeActive true! Not selecting QuorilGun!");

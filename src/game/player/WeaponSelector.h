@@ -66,6 +66,7 @@ protected:
     void Start() override;
 
 private:
+    void SetWeaponEquippedNow(E_WEAPON_EQUIPPED weapon);
     void RotateQuorilGunToSide();
     void RotateQuorilGunBackToBottom();
     void ShowTool(const Ref<engine::Component>& tool) const;
@@ -77,6 +78,7 @@ private:
     bool _quorilIsRotatedToSide = false;
     E_WEAPON_EQUIPPED _lastWeaponEquipped = E_WEAPON_EQUIPPED::NONE;
     bool _slimeActive = false;
+    int _equipDepth = 0; // SetWeaponEquipped calls under way
     Ref<Transform> _initWeaponsContainerTransform;
     E_WEAPON_EQUIPPED _weaponEquipped = E_WEAPON_EQUIPPED::NONE;
     Subscriptions _subs{this};

@@ -19,6 +19,8 @@ void SiriPanel::Describe(engine::TypeBuilder<SiriPanel>& t) {
 
 void SiriPanel::OnEnable() {
     _closeScheduled = false;
+    // The narration source of an earlier showing stands at its end: it would close this showing at once.
+    source = {};
     if (!audioCaller) return;
     ClearGLRenderTexture();
     clip = androidVideo;
@@ -46,6 +48,9 @@ void SiriPanel::PreloadAndPlay() {
     videoPlayer->SetEnabled(true);
     videoPlayer->SetClip(clip);
     videoPlayer->EventPrepareCompleted.Remove(_prepareToken);
+    // A player that is already prepared (one outside the panel keeps its state between showings) would report no
+    // second preparation: each showing prepares the clip afresh and plays it from its start.
+    if (videoPlayer->IsPrepared()) videoPlayer->Stop();
     Ref<SiriPanel> self = this;
     _prepareToken = videoPlayer->EventPrepareCompleted.Add([self](engine::VideoPlayer& player) {
         if (self) self->PlayNewClip(player);

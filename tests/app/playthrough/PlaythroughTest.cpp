@@ -10,6 +10,7 @@
 
 #include "app/Runner.h"
 #include "device/prefs/Prefs.h"
+#include "device/settings/Settings.h"
 #include "game/saves/PlayerData.h"
 
 namespace {
@@ -24,11 +25,14 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(saveDir); }
 
-    app::RunResult Play(const std::string& episode) {
+    app::RunResult Play(const std::string& episode, int64_t frames = -1) {
         app::RunOptions options;
         options.episode = episode;
-        options.contentDir = NAURO_GAME_CONTENT;
-        options.saveDir = saveDir.string();
+        options.frames = frames;
+        if (!contentOverride.empty()) options.contentDir = contentOverride;
+        if (!saveDirOverride.empty()) options.saveDir = saveDirOverride;
+        if (contentOverride.empty()) options.contentDir = NAURO_GAME_CONTENT;
+        if (saveDirOverride.empty()) options.saveDir = saveDir.string();
         options.logLevel = "error";
         std::FILE* out = std::tmpfile();
         options.courseOut = out;
@@ -43,6 +47,8 @@ protected:
     }
 
     std::filesystem::path saveDir;
+    std::string saveDirOverride;
+    std::string contentOverride;
     std::string course;
 };
 
@@ -70,6 +76,103 @@ TEST_F(Playthrough, BattleTestingEpisodeIsPlayedToTheEndAndItsProgressStored) {
     ASSERT_TRUE(device::Prefs::Open(saveDir / "prefs.db"));
     EXPECT_EQ(PlayerData::PlayerEpisodeProgress(), 1);
     device::Prefs::Close();
+}
+
+// The verdict counts what this run did: an episode without a battle stores no progress, so a save that already
+// holds a win from an earlier run does not make it "completed".
+TEST_F(Playthrough, ProgressFromAnEarlierRunDoesNotCompleteAnEpisodeThatStoresNone) {
+    ASSERT_TRUE(device::Prefs::Open(saveDir / "prefs.db"));
+    PlayerData::PlayerEpisodeProgress(1);
+    device::Prefs::Close();
+    const app::RunResult result = Play("Tutorial Dummy Test");
+    ASSERT_TRUE(result.sceneLoaded);
+    EXPECT_TRUE(result.course.lastPartStarted) << course;
+    EXPECT_EQ(result.course.progressWrites, 0);
+    EXPECT_FALSE(result.episodeCompleted);
+    EXPECT_NE(result.stuckReason.find("stored no progress"), std::string::npos) << result.stuckReason;
+}
+
+TEST_F(Playthrough, ARunThatRunsOutOfFramesSaysWhereItStoodAndWhatItWaitedFor) {
+    const app::RunResult result = Play("Episode 0 (Battle Testing)", 30);
+    ASSERT_TRUE(result.sceneLoaded);
+    EXPECT_FALSE(result.episodeCompleted);
+    EXPECT_NE(result.stuckReason.find("in part 1/3 (Scanning) since "), std::string::npos) << result.stuckReason;
+    EXPECT_NE(result.stuckReason.find("waiting for the play area"), std::string::npos) << result.stuckReason;
+}
+
+TEST_F(Playthrough, AnUnwritableSaveFolderIsReportedAndAMissingContentFolderToo) {
+    const std::filesystem::path notAFolder = saveDir / "file";
+    std::ofstream(notAFolder) << "x";
+    saveDirOverride = (notAFolder / "saves").string();
+    const app::RunResult unsaved = Play("Episode 0 (Battle Testing)", 10);
+    EXPECT_FALSE(unsaved.saveWritable);
+
+    saveDirOverride.clear();
+    app::RunOptions options;
+    options.episode = "Episode 0 (Battle Testing)";
+    options.contentDir = (saveDir / "no-content").string();
+    options.saveDir = saveDir.string();
+    options.courseOut = nullptr;
+    options.logOut = nullptr;
+    const app::RunResult missing = app::Run(options);
+    EXPECT_TRUE(missing.contentMissing);
+    EXPECT_FALSE(missing.sceneLoaded);
+    EXPECT_EQ(missing.frames, 0);
+}
+
+// The course line's game time, from its "[ 12.34 s] " stamp; -1 when the line is missing.
+double StampOf(const std::string& course, const std::string& line) {
+    const size_t at = course.find(line);
+    if (at == std::string::npos) return -1.0;
+    const size_t open = course.rfind('[', at);
+    return open == std::string::npos ? -1.0 : std::stod(course.substr(open + 1));
+}
+
+// The phone call picks itself up only after 14 s: the autopilot reads it and taps its button well before.
+TEST_F(Playthrough, APanelThatWaitsForAnAnswerIsAnsweredByATapOnItsButton) {
+    const app::RunResult result = Play("Episode Dummy Test", 60 * 40);
+    ASSERT_TRUE(result.sceneLoaded);
+    const double shown = StampOf(course, "Part 6/10: Menu");
+    const double next = StampOf(course, "Part 7/10: Audio");
+    ASSERT_GE(shown, 0.0) << course;
+    ASSERT_GE(next, 0.0) << course;
+    EXPECT_LT(next - shown, 10.0) << course;
+    EXPECT_GT(next - shown, 7.9) << "read first";
+    EXPECT_NE(result.stuckReason.find("waiting for the puzzle to be solved"), std::string::npos) << result.stuckReason;
+}
+
+// A battle whose ghost has no template cannot run: the run gives up well before its budget and says why.
+TEST_F(Playthrough, ARunStopsEarlyOnceTheGameSaysThePartCannotRun) {
+    const std::filesystem::path content = saveDir / "content";
+    std::filesystem::copy(NAURO_GAME_CONTENT, content, std::filesystem::copy_options::recursive);
+    const std::filesystem::path episode = content / "Episodes" / "Episode 0 (Battle Testing).json";
+    std::stringstream text;
+    text << std::ifstream(episode).rdbuf();
+    std::string json = text.str();
+    const std::string ghost = "@Templates/Enemies/GhostWisp";
+    ASSERT_NE(json.find(ghost), std::string::npos);
+    json.replace(json.find(ghost), ghost.size(), "@Templates/Enemies/NoSuchGhost");
+    std::ofstream(episode) << json;
+    contentOverride = content.string();
+    const app::RunResult result = Play("Episode 0 (Battle Testing)");
+    ASSERT_TRUE(result.sceneLoaded);
+    EXPECT_FALSE(result.episodeCompleted);
+    EXPECT_LT(result.gameSeconds, 60.0) << "long before the 10-minute budget";
+    EXPECT_NE(result.stuckReason.find("in part 3/3 (Battle)"), std::string::npos) << result.stuckReason;
+    EXPECT_NE(result.stuckReason.find("the game logged \"ERROR: the battle part 2 has no enemy to spawn\""),
+              std::string::npos)
+        << result.stuckReason;
+}
+
+// A secret that happens to read like a name in the course is masked there too.
+TEST_F(Playthrough, CourseLinesPassTheSecretMask) {
+    device::Settings::Reset();
+    device::Settings::GetSecret("COURSE_TEST_SECRET", "GhostWisp");
+    const app::RunResult result = Play("Episode 0 (Battle Testing)", 60 * 40);
+    device::Settings::Reset();
+    ASSERT_TRUE(result.sceneLoaded);
+    EXPECT_NE(course.find("beam hit ***"), std::string::npos) << course;
+    EXPECT_EQ(course.find("GhostWisp"), std::string::npos) << course;
 }
 
 TEST_F(Playthrough, AnUnknownEpisodeIsAnErrorAndNotACompletion) {

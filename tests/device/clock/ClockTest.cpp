@@ -19,6 +19,8 @@ struct FormatCase {
     const char* iso;
     const char* shortDate;
 };
+// Test names and failure lines show the case, not the bytes of its pointers (which change every run).
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.iso; }
 
 const FormatCase formatCases[] = {
     {{1970, 1, 1, 0, 0, 0, 0}, 0, "1970-01-01T00:00:00Z", "01/01/1970"},
@@ -38,7 +40,8 @@ TEST_P(ClockFormatTest, CivilUnixAndTextAgree) {
     EXPECT_EQ(Clock::ShortDate(c.utc), c.shortDate);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ClockFormatTest, ::testing::ValuesIn(formatCases));
+INSTANTIATE_TEST_SUITE_P(Cases, ClockFormatTest, ::testing::ValuesIn(formatCases),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(ClockTest, FrozenClockMovesOnlyWhenTold) {
     const auto start = Clock::FromUtcCivil({2024, 12, 31, 23, 0, 0, 0});

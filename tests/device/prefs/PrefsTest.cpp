@@ -211,6 +211,8 @@ struct CorruptCase {
     const char* name;
     void (*damage)(const fs::path& file);
 };
+// Test names and failure lines show the case, not the bytes of its pointers (which change every run).
+void PrintTo(const CorruptCase& c, std::ostream* os) { *os << c.name; }
 
 void WriteText(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 

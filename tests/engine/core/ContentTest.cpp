@@ -166,10 +166,30 @@ TEST_F(Content, InstantiatingAnActiveTemplateRunsAwakeAndOnEnableInside) {
     EXPECT_EQ(Journal(), (std::vector<std::string>{"Eyes.Awake", "Eyes.OnEnable"}));
 }
 
+// Tuning read off a template without making an object: the nested template's values, then the overrides; the
+// references stay unresolved and nothing is added to the scene.
+TEST_F(Content, ARootComponentIsReadOffATemplateWithItsOverrides) {
+    const size_t objectsBefore = FindObjectsOfType<Transform>(true).size();
+    const auto plain = ReadRootComponent<ContentProbe>(*Resources::Load<Template>("Templates/Ghost"));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->count, 3);
+    EXPECT_FLOAT_EQ(plain->speed, 1.5f);
+    EXPECT_EQ(plain->title, "boo");
+    EXPECT_FALSE(plain->body);
+    const auto variant = ReadRootComponent<ContentProbe>(*Resources::Load<Template>("Templates/GhostVariant"));
+    ASSERT_NE(variant, nullptr);
+    EXPECT_EQ(variant->count, 7);
+    EXPECT_EQ(variant->title, "boo");
+    EXPECT_EQ(ReadRootComponent<ContentProbe>(*Resources::Load<Template>("Templates/Eyes")), nullptr);
+    EXPECT_EQ(FindObjectsOfType<Transform>(true).size(), objectsBefore);
+}
+
 struct BrokenCase {
     const char* path;
     std::vector<const char*> mustLog;
 };
+// Test names and failure lines show the case, not the bytes of its pointers (which change every run).
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.path; }
 
 class BrokenContent : public Content, public ::testing::WithParamInterface<BrokenCase> {};
 
@@ -192,7 +212,8 @@ INSTANTIATE_TEST_SUITE_P(Files, BrokenContent,
                                                        "missing asset 'Templates/Missing'", "field 'spawn'"}},
                                            BrokenCase{"Templates/Loop", {"Loop.json", "contains itself"}},
                                            BrokenCase{"Templates/Nowhere", {"missing asset 'Templates/Nowhere'"}},
-                                           BrokenCase{"../outside", {"not a content path"}}));
+                                           BrokenCase{"../outside", {"not a content path"}}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(Content, AFaultyTemplateStillBuildsWhatIsValid) {
     GameObject* go = Instantiate(*Resources::Load<Template>("Templates/Faulty"));

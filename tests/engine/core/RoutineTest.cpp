@@ -103,6 +103,8 @@ struct PauseCase {
     int which; // 0 Seconds, 1 Frames
     bool resumesWhilePaused;
 };
+// Test names and failure lines show the case, not the bytes of its pointers (which change every run).
+void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.name; }
 
 class RoutinePause : public Routines, public ::testing::WithParamInterface<PauseCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ArGameTest.h"
 #include "engine/assets/Resources.h"
 #include "engine/render/Material.h"
@@ -147,6 +149,39 @@ TEST_F(ARObjectSpawnerTest, APreMadeObjectIsPlacedItselfAndNothingToMakeMeansNoE
     StepFrames(1);
     EXPECT_FALSE(spawner->PlaceObject());
     EXPECT_EQ(spawned.size(), 1u);
+}
+
+// The start event names the object that the placing then places: a made copy (shown or not) or the pre-made one,
+// never the object of the placing before.
+TEST_F(ARObjectSpawnerTest, PlacingStartsWithTheObjectThatIsThenPlaced) {
+    std::vector<GameObject*> started;
+    subs.Add(ARObjectSpawner::EventStartPlacingObject, [&](GameObject* go) { started.push_back(go); });
+    GameObject* lamp = GameObject::Create("Lamp");
+    struct Row {
+        const char* label;
+        std::function<void()> set;
+    };
+    const Row rows[] = {
+        {"a copy not shown while placing", [&] { spawner->isObjectVisible = false; }},
+        {"a copy shown while placing", [&] { spawner->isObjectVisible = true; }},
+        {"a pre-made object", [&] { spawner->SetObjectToSpawn(lamp, true, false, true); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        row.set();
+        for (int placing = 0; placing < 2; ++placing) {
+            started.clear();
+            spawned.clear();
+            spawner->StartPlacing();
+            StepFrames(1);
+            ASSERT_TRUE(spawner->PlaceObject(Vector3(1, 0, static_cast<float>(placing))));
+            ASSERT_EQ(started.size(), 1u);
+            ASSERT_EQ(spawned.size(), 1u);
+            EXPECT_NE(started[0], nullptr);
+            EXPECT_EQ(started[0], spawned[0]);
+        }
+    }
+    EXPECT_EQ(Copies(), 4);
 }
 
 TEST_F(ARObjectSpawnerTest, TheReadyStateDrivesTheScanHintAndTheMarkerColour) {

@@ -1,6 +1,8 @@
 // The behaviour-node base as the enemy drives it: ticking running nodes, automatic switch-off, reset, and the
 // shut-down on death.
 #include "game/behaviours/EnemyBehaviour.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/Engine.h"
 #include "game/enemies/Enemy.h"
 #include "support/EngineTest.h"
@@ -30,10 +32,11 @@ public:
 class EnemyBehaviourTest : public nauro::test::EngineTest {
 protected:
     // An enemy with two nodes, the second configured stopped.
-    void Make(bool runDeadBehavioursOnKill = false) {
+    void Make(bool runDeadBehavioursOnKill = false, engine::AnimatorController* controller = nullptr) {
         auto* go = GameObject::Create("Ghost");
         go->SetActive(false);
         go->tag = Enemy::ENEMY_TAG;
+        if (controller) go->AddComponent<engine::Animator>()->controller = controller;
         enemy = go->AddComponent<Enemy>();
         enemy->initHealth = 3;
         enemy->runDeadBehavioursOnKill = runDeadBehavioursOnKill;
@@ -122,6 +125,30 @@ TEST_F(EnemyBehaviourTest, DeathWithDeadBehavioursKeptClearsTriggersAndStopsOrdi
     enemy->ForceDisableAllBehaviours();
     EXPECT_TRUE(log.Contains("Enemy.ForceDisableAllBehaviours()!"));
     EXPECT_EQ(journal, (std::vector<std::string>{"Force:Second", "Disable:Second"}));
+}
+
+// With its dead behaviours kept, a death clears the triggers set in its frame: the transition that tests one
+// never fires.
+TEST_F(EnemyBehaviourTest, DeathWithDeadBehavioursKeptClearsTheAnimatorsPendingTriggers) {
+    {
+        engine::AnimatorController controller;
+        engine::LoadContext ctx;
+        ctx.file = "test";
+        controller.LoadContent(engine::Json::parse(R"({
+            "parameters": [{"name": "Attack", "type": 9}],
+            "layers": [{"name": "Base", "states": [{"name": "Idle", "length": 1.0}, {"name": "Strike", "length": 1.0}],
+              "transitions": [{"from": "Idle", "to": "Strike",
+                               "conditions": [{"parameter": "Attack", "mode": 1}]}]}]})"),
+                               ctx);
+        Make(true, &controller);
+        auto* animator = enemy->GetComponent<engine::Animator>();
+        StepFrames(1);
+        animator->SetTrigger("Attack");
+        enemy->Kill();
+        StepFrames(3);
+        EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+        engine::DestroyImmediate(&enemy->GetGameObject());
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // Animation-state synchronisation: state bools, attack phases, event reactions, pause and freeze, and the
 // state-machine relays.
+#include <set>
+
 #include "EnemyTestSupport.h"
 
 #include "engine/anim/AnimatorController.h"
@@ -200,11 +202,19 @@ TEST_F(AnimationStateTest, RandomIdleSpeedDriftsWithinATenthPerActivation) {
     Random::InitState(7);
     EnemyAnimationStateHandler* handler = MakeHandler();
     handler->randomIdleSpeed = true;
-    enemy->GetGameObject().SetActive(false);
-    enemy->GetGameObject().SetActive(true);
-    const float speed = handler->GetAnimationSpeed(State::IDLE);
-    EXPECT_GE(speed, 0.9f);
-    EXPECT_LE(speed, 1.1f);
+    handler->SetAnimationSpeed(State::IDLE, 2.0f); // away from the default, so a drift shows
+    float previous = 2.0f;
+    bool moved = false;
+    for (int activation = 0; activation < 5; ++activation) {
+        enemy->GetGameObject().SetActive(false);
+        enemy->GetGameObject().SetActive(true);
+        const float speed = handler->GetAnimationSpeed(State::IDLE);
+        EXPECT_NEAR(speed, previous, 0.1f + 1e-5f) << "each activation drifts from the speed it finds";
+        moved = moved || speed != previous;
+        previous = speed;
+    }
+    EXPECT_TRUE(moved);
+    EXPECT_GT(previous, 1.4f);
 }
 
 // The relays and small scripts, on a controller that places them on its states.
@@ -252,26 +262,47 @@ TEST_F(AnimatorScriptsTest, RelaysReportEnterEndOnceAndExit) {
 
 TEST_F(AnimatorScriptsTest, RandomScriptsPickWithinTheirRanges) {
     Random::InitState(3);
+    // S re-enters itself through "Again"; the picked trigger "A" leads on to T, whose exit restores the speed.
     engine::Animator* animator = MakeAnimator(R"({
         "parameters": [{"name": "rnd", "type": 3}, {"name": "A", "type": 9}, {"name": "Left", "type": 4},
-                       {"name": "Right", "type": 4}, {"name": "Dodge", "type": 4}],
+                       {"name": "Right", "type": 4}, {"name": "Dodge", "type": 4}, {"name": "Again", "type": 9},
+                       {"name": "Hold", "type": 4}],
         "layers": [{"name": "Base", "states": [
             {"name": "S", "length": 1.0, "behaviours": [
                 {"$type": "RngSetter", "maxRandomInt": 3},
-                {"$type": "RandomAnimationTriggerSelector", "triggers": ["A"]},
                 {"$type": "RandomAnimationTriggerSelector", "triggers": []},
                 {"$type": "EnemyStateDodgeRandomizer", "dodgeLeftName": "Left", "dodgeRightName": "Right",
                  "dodgeName": "Dodge"},
-                {"$type": "RandomStateSpeed"}]}]}]})");
+                {"$type": "RandomStateSpeed", "_minMaxSpeed": [2.0, 3.0]}]},
+            {"name": "Picker", "length": 1.0, "behaviours": [
+                {"$type": "RandomAnimationTriggerSelector", "triggers": ["A"]}]},
+            {"name": "T", "length": 1.0}],
+          "transitions": [
+            {"from": "S", "to": "S", "conditions": [{"parameter": "Again", "mode": 1}]},
+            {"from": "S", "to": "Picker", "conditions": [{"parameter": "Hold", "mode": 1}]},
+            {"from": "Picker", "to": "T", "conditions": [{"parameter": "A", "mode": 1}]}]}]})");
     StepFrames(1);
-    const int rnd = animator->GetInteger("rnd");
-    EXPECT_GE(rnd, 0);
-    EXPECT_LE(rnd, 3);
-    EXPECT_NE(animator->GetBool("Left"), animator->GetBool("Right"));
-    EXPECT_FALSE(animator->GetBool("Dodge"));
-    EXPECT_GE(animator->speed, 0.75f);
-    EXPECT_LE(animator->speed, 1.25f);
+    std::set<int> draws;
+    for (int entry = 0; entry < 20; ++entry) {
+        const int rnd = animator->GetInteger("rnd");
+        EXPECT_GE(rnd, 0);
+        EXPECT_LE(rnd, 3);
+        draws.insert(rnd);
+        EXPECT_NE(animator->GetBool("Left"), animator->GetBool("Right"));
+        EXPECT_FALSE(animator->GetBool("Dodge"));
+        EXPECT_GE(animator->speed, 2.0f);
+        EXPECT_LE(animator->speed, 3.0f);
+        animator->SetTrigger("Again");
+        StepFrames(2);
+    }
+    EXPECT_GE(draws.size(), 3u) << "the draws cover the range, not one value";
+    EXPECT_TRUE(draws.contains(3)) << "the top of the range is included";
     EXPECT_TRUE(log.Contains(engine::LogType::Warning, "has no triggers to pick from"));
+    // The picker's trigger is set and takes the transition that tests it.
+    animator->SetBool("Hold", true);
+    StepFrames(4);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("T"));
+    EXPECT_FLOAT_EQ(animator->speed, 1.0f) << "leaving the random-speed state restores the speed";
 }
 
 TEST_F(AnimatorScriptsTest, RngSetterWithoutItsParameterLogsAndStillAnnounces) {

@@ -24,6 +24,7 @@ TEST_F(EnemyDamageTest, DefenceDividesDamageRoundingHalfToEven) {
         {"0.5 rounds to 0", 2.0f, 1, 10, 2.0f},
         {"3.5 rounds to 4", 2.0f, 7, 6, 2.0f},
         {"small modifier multiplies", 0.4f, 1, 8, 0.4f},
+        {"3 / 0.4 is 7.5 in float and rounds to 8", 0.4f, 3, 2, 0.4f},
         {"zero takes nothing", 0.0f, 5, 10, 0.0f},
         {"negative is stored as zero", -2.0f, 5, 10, 0.0f},
     };
@@ -75,6 +76,22 @@ TEST_F(EnemyDamageTest, EveryDamageFormReachesTheSameDamageWithItsGroup) {
         EXPECT_TRUE(log.Contains("]: Enemy 'Ghost' Damaged!: 2 . HP left: 8"));
         engine::DestroyImmediate(&enemy->GetGameObject());
     }
+}
+
+// The stun flag is written after both stun events: their listeners read the value from before the change.
+TEST_F(EnemyDamageTest, StunListenersReadTheFlagFromBeforeTheChange) {
+    Enemy* enemy = Activate(MakeEnemy());
+    std::vector<std::string> seen;
+    engine::Subscriptions subs;
+    subs.Add(Enemy::EventEnemyStunned,
+             [&](Enemy* e) { seen.push_back(std::string("stunned, flag ") + (e->IsStunned() ? "on" : "off")); });
+    subs.Add(Enemy::EventEnemyStunReleased,
+             [&](Enemy* e) { seen.push_back(std::string("released, flag ") + (e->IsStunned() ? "on" : "off")); });
+    enemy->SetStunned(true);
+    EXPECT_TRUE(enemy->IsStunned());
+    enemy->SetStunned(false);
+    EXPECT_FALSE(enemy->IsStunned());
+    EXPECT_EQ(seen, (std::vector<std::string>{"stunned, flag off", "released, flag on"}));
 }
 
 TEST_F(EnemyDamageTest, KillingHitReleasesTheStunThenKillsOnce) {

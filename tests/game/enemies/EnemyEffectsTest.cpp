@@ -6,6 +6,17 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/effects/GlitchCameraEffect.h"
 
+// Counts the times its effect object is switched on: a restart is an off and on again.
+class EffectStartCounter : public engine::Component {
+    NAURO_TYPE(EffectStartCounter, engine::Component)
+public:
+    int starts = 0;
+    static void Describe(engine::TypeBuilder<EffectStartCounter>&) {}
+
+protected:
+    void OnEnable() override { ++starts; }
+};
+
 namespace nauro::test {
 namespace {
 
@@ -124,8 +135,12 @@ TEST_F(EnemyEffectsTest, EffectsStartAtTheirReferenceAndStayThere) {
     StepSeconds(0.5f);
     EXPECT_NEAR(boom->GetTransform().GetPosition().x, 5.0f, 1e-5f);
 
-    // A second play restarts it; the first routine's end still switches it off.
+    // A second play restarts it, where the enemy is now; the first routine's end still switches it off.
+    auto* counter = boom->AddComponent<EffectStartCounter>();
+    const int startsBefore = counter->starts;
     enemy->PlayBeamExplosionVFX();
+    EXPECT_EQ(counter->starts, startsBefore + 1) << "switched off and on again";
+    EXPECT_NEAR(boom->GetTransform().GetPosition().x, 9.0f, 1e-5f);
     StepSeconds(0.6f);
     EXPECT_FALSE(boom->IsActiveSelf());
 
@@ -141,7 +156,10 @@ TEST_F(EnemyEffectsTest, ASecondTeleportRestartsTheEffectAndItsTime) {
     Activate(enemy);
     enemy->PlayTeleportVFX();
     StepSeconds(0.6f);
+    auto* counter = tp->AddComponent<EffectStartCounter>();
+    const int startsBefore = counter->starts;
     enemy->PlayTeleportVFX();
+    EXPECT_EQ(counter->starts, startsBefore + 1) << "switched off and on again";
     StepSeconds(0.6f);
     EXPECT_TRUE(tp->IsActiveSelf());
     StepSeconds(0.5f);

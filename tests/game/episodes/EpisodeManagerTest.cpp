@@ -132,16 +132,27 @@ TEST_F(EpisodeManagerTest, CreationPoolsOneSlotPerPartThenAnnouncesMusicAndPartZ
 
 TEST_F(EpisodeManagerTest, AnUnknownEpisodeNamePlaysTheDefaultAndAnEmptyNameStoresIt) {
     auto* fallback = engine::Resources::Load<EpisodeStructure>("Episodes/Episode 4");
-    PlayerData::CurrentEpisodeFile("");
-    GameObject* go = GameObject::Create("EpisodeManager");
-    go->SetActive(false);
-    flow = go->AddComponent<EpisodeManager>();
-    flow->episode = fallback;
-    flow->enemyManager = enemies;
-    flow->canvasManager = canvas;
-    go->SetActive(true);
-    EXPECT_EQ(PlayerData::CurrentEpisodeFile(), "Episode 4");
-    EXPECT_EQ(flow->episode, fallback);
+    struct Row {
+        const char* stored;
+        const char* storedAfter;
+    };
+    for (const Row row : {Row{"", "Episode 4"}, Row{"No Such Episode", "No Such Episode"}}) {
+        SCOPED_TRACE(row.stored);
+        PlayerData::CurrentEpisodeFile(row.stored);
+        GameObject* go = GameObject::Create("EpisodeManager");
+        go->SetActive(false);
+        flow = go->AddComponent<EpisodeManager>();
+        flow->episode = fallback;
+        flow->enemyManager = enemies;
+        flow->canvasManager = canvas;
+        go->SetActive(true);
+        EXPECT_EQ(PlayerData::CurrentEpisodeFile(), row.storedAfter);
+        EXPECT_EQ(flow->episode, fallback);
+        // The default's parts are what is pooled and played.
+        ASSERT_EQ(flow->PooledObjects().size(), fallback->EpisodeParts.size());
+        EXPECT_EQ(flow->PooledObjects()[0]->name, "FlowGhost");
+        engine::DestroyImmediate(go);
+    }
 }
 
 TEST_F(EpisodeManagerTest, ScanningAdvancesTwoSecondsAfterTheCentreAndPuzzlesWaitForIt) {
@@ -207,6 +218,24 @@ TEST_F(EpisodeManagerTest, AFarPlayerNeverSeesTheStepBackMessageAndTheEnemyComes
     EXPECT_EQ(enemies->SpawnedEnemyCount(), 1);
     EXPECT_EQ(message, "");
     EXPECT_EQ(em.CurrentEpisodePart(), 0);
+}
+
+// The safe distance comes from the part's enemy template, also for an enemy nothing has made yet.
+TEST_F(EpisodeManagerTest, ABattleInASubEpisodeWaitsForTheSafeDistanceOfAnEnemyNotYetMade) {
+    EpisodeManager& em = Start("Flow Tutorial");
+    PlaceCentre();
+    PlayerAt(0.0f, 2.0f);
+    em.StartSubEpisode(engine::Resources::Load<EpisodeStructure>("Episodes/Flow Sub Battle"));
+    ASSERT_EQ(em.SubEpisodeDepth(), 1);
+    StepFrames(3);
+    EXPECT_EQ(message, "Step back to start the Battle");
+    EXPECT_EQ(enemies->SpawnedEnemyCount(), 0);
+    EXPECT_TRUE(log.Contains("distance required to Start Battle: 2.5"));
+    PlayerAt(0.0f, 2.6f);
+    StepFrames(3);
+    EXPECT_EQ(message, "");
+    ASSERT_EQ(enemies->SpawnedEnemyCount(), 1);
+    EXPECT_EQ(enemies->SpawnedEnemies().front()->GetGameObject().name, "FlowSubGhost");
 }
 
 TEST_F(EpisodeManagerTest, TryAgainRestartsThePartInOrderWithoutRaisingProgress) {

@@ -242,6 +242,27 @@ TEST_F(InputManagerTest, AZeroMoveEndsTheFrameButLiftedFingersStillRelease) {
     EXPECT_EQ(releases, (Strings{"R2 500,100>500,100", "R0 100,100>100,100", "R1 300,100>350,100"}));
 }
 
+TEST_F(InputManagerTest, AFingerLandingInAStoppedFrameStillGetsItsPress) {
+    auto raw = std::make_unique<RawTouchSource>();
+    RawTouchSource& source = *raw;
+    Input::SetSource(std::move(raw));
+    auto touch = [](int id, Vector2 p, TouchPhase phase) { return Touch{id, p, Vector2(0.0f), 0.0f, 1, phase}; };
+    source.frames = {
+        {touch(0, {100, 100}, TouchPhase::Began), touch(1, {300, 100}, TouchPhase::Began)},
+        // Finger 0's zero move stops the frame, in which finger 1 lifts and finger 2 lands.
+        {touch(0, {100, 100}, TouchPhase::Moved), touch(1, {300, 100}, TouchPhase::Ended),
+         touch(2, {500, 200}, TouchPhase::Began)},
+        {touch(0, {100, 100}, TouchPhase::Stationary), touch(2, {520, 260}, TouchPhase::Moved)},
+        {touch(0, {100, 100}, TouchPhase::Ended), touch(2, {520, 260}, TouchPhase::Ended)},
+    };
+    StepFrames(5);
+    EXPECT_EQ(presses, (Strings{"P0 100,100", "P1 300,100", "P2 500,200"}));
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].FingerID(), 2);
+    EXPECT_EQ(PointText(moves[0].PreviousPos()), "500,200");
+    EXPECT_EQ(releases, (Strings{"R1 300,100>300,100", "R0 100,100>100,100", "R2 520,260>520,260"}));
+}
+
 TEST_F(InputManagerTest, AMoveRightAfterATurnCarriesZeroTimeAndInfiniteSpeed) {
     Script().Stroke({{100, 100}, {180, 100}, {180, 220}}, 4);
     PlayScript();

@@ -103,6 +103,17 @@ TEST_F(VideoManagerTest, SkipShowsAfterATouchAndEndsOnce) {
     EXPECT_EQ(ended, 1);
 }
 
+TEST_F(VideoManagerTest, AMissingClipEndsThePartInTheNextFrameWithAnError) {
+    manager->PlayNewClip(nullptr, false, false, Fade::FadeInOut);
+    EXPECT_EQ(ended, 0); // not inside the call that starts the part
+    EXPECT_TRUE(log.Contains(engine::LogType::Error,
+                             "ERROR: VideoManager.PlayNewClip was given no clip; the video part ends at once"));
+    StepFrames(1);
+    EXPECT_EQ(ended, 1);
+    StepSeconds(5.0f);
+    EXPECT_EQ(ended, 1);
+}
+
 TEST_F(VideoManagerTest, SafetyEndTwoSecondsPastTheLengthAndHeldByPause) {
     manager->PlayNewClip(clip.get(), false, false, Fade::None);
     player->Pause(); // a stalled player never reports its end

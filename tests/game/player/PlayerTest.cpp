@@ -155,6 +155,25 @@ TEST_F(PlayerTest, WhenTheSlimeClearsOnlyTheSlimeWindowCounts) {
     EXPECT_EQ(player->Health(), 1);
 }
 
+// With a damage cool-down longer than the slime window, only the slime window's end lets the next hit in.
+TEST_F(PlayerTest, ClearingTheSlimeEndsALongerDamageCooldown) {
+    config->PlayerDamageCooldown = 4.0f;
+    config->PlayerSlimeClearedCooldown = 1.0f;
+    Player* player = MakePlayer();
+    StepSeconds(4.1f); // past the cool-down counted from the player's start
+    player->Damage(1, false);
+    ASSERT_EQ(player->Health(), 2);
+    player->HandleSlimeActivated(true);
+    StepSeconds(0.5f);
+    player->HandleSlimeActivated(false);
+    StepSeconds(0.9f);
+    player->Damage(1, false);
+    EXPECT_EQ(player->Health(), 2) << "the slime-cleared window is still open";
+    StepSeconds(0.2f); // 1.6 s after the first hit: the 4 s cool-down would still hold it off
+    player->Damage(1, false);
+    EXPECT_EQ(player->Health(), 1);
+}
+
 TEST_F(PlayerTest, EveryBattleStartOpensTheWindowAnew) {
     Player* player = MakePlayer();
     EpisodeManager::EventStartedEpisodePart.Raise(0, EpisodePart::PartType::Battle);
@@ -322,6 +341,31 @@ TEST_F(TouchDamageTest, ContactHitsAtOnceThenOncePerPeriod) {
     enemy->GetTransform().SetPosition(Vector3(0.0f));
     StepFrames(150, kStep); // 3 s, twice the period
     EXPECT_EQ(events.calls.size(), before);
+}
+
+// At 60 Hz a period rarely lands exactly on a frame: each wait of one period must still count as a full period,
+// whatever the period and however far into the run (the one-second row crosses 64 s, where a float clock coarsens).
+TEST_F(TouchDamageTest, LongContactAtSixtyHertzHitsEveryPeriod) {
+    struct Row {
+        float period;
+        size_t hits; // in 3590 frames of contact: one at contact, then one per whole period
+    };
+    for (const Row row : {Row{1.0f, 60u}, Row{0.7f, 86u}}) {
+        SCOPED_TRACE(row.period);
+        config->PlayerDamageCooldown = 0.0f;
+        config->PlayerHealth = 200;
+        Player* player = MakePlayer();
+        collider->GetGameObject().AddComponent<engine::Rigidbody>()->isKinematic = true;
+        Enemy* enemy = MakeToucher();
+        enemy->damageFrequencyOnTouchPlayer = row.period;
+        StepFrames(50 * 60);
+        PlayerEvents events(player);
+        enemy->GetTransform().SetPosition(Vector3(0.0f));
+        StepFrames(3590);
+        EXPECT_EQ(events.calls.size(), row.hits);
+        engine::DestroyImmediate(&enemy->GetGameObject());
+        engine::DestroyImmediate(&player->GetGameObject());
+    }
 }
 
 TEST_F(TouchDamageTest, APlayerTaggedColliderWithoutAPlayerIsAnError) {

@@ -54,6 +54,7 @@ TEST_F(Beam, Table) {
         bool withTarget;
         int holdFrames;
         std::function<void(Beam&, CountingTarget*, const Recorder&)> check;
+        bool inPuzzlePart = false; // announced before the press
     };
     const Row rows[] = {
         {"a burst below full heat: heat = firing time / 5, and it falls at once on release", [] {}, false, 180,
@@ -98,13 +99,23 @@ TEST_F(Beam, Table) {
              EXPECT_GT(r.enterGaze, 200); // every frame, not edge-triggered
              EXPECT_GT(t.gun->DamageCooldownLeft(target), 0.0f);
          }},
+        {"a press charges and starts the beam with their sounds", [] {}, false, 120,
+         [](Beam& t, CountingTarget*, const Recorder&) {
+             const SoundEar* ear = t.gun->GetGameObject().GetComponent<SoundEar>();
+             EXPECT_EQ(ear->heard,
+                       (std::vector<std::string>{"BeamEquipped", "BeamBeamCharge", "BeamBeamStart", "BeamBeamLoop"}));
+         }},
         {"a Puzzle part blocks: the weapon aims but never charges, and the press is silent", [] {}, true, 120,
          [](Beam& t, CountingTarget* target, const Recorder& r) {
              EXPECT_TRUE(target->hits.empty());
              EXPECT_FALSE(t.gun->IsCharging());
              EXPECT_GT(r.enterGaze, 100);
              EXPECT_TRUE(t.gun->IsBlocked());
-         }},
+             const SoundEar* ear = t.gun->GetGameObject().GetComponent<SoundEar>();
+             EXPECT_FALSE(ear->Heard("BeamBeamCharge") || ear->Heard("BeamBeamStart") || ear->Heard("BeamBeamLoop"))
+                 << "heard something of the beam";
+         },
+         true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -116,8 +127,9 @@ TEST_F(Beam, Table) {
         BuildRig();
         CountingTarget* target = row.withTarget ? MakeTarget(Vector3(0, 1.5f, 3)) : nullptr;
         Recorder recorder;
+        gun->GetGameObject().AddComponent<SoundEar>();
         EquipGun();
-        if (std::string(row.what).starts_with("a Puzzle")) Announce(EpisodePart::PartType::Puzzle);
+        if (row.inPuzzlePart) Announce(EpisodePart::PartType::Puzzle);
         Hold(row.holdFrames);
         row.check(*this, target, recorder);
     }

@@ -1,10 +1,13 @@
 #pragma once
 // The player's tool rack (selector, beam weapon, trap) under a main camera in the game's content, a floor, and
 // helpers to press, hold and swipe as the input hub would report them.
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/assets/Template.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/PrimitiveColliders.h"
@@ -34,6 +37,41 @@ public:
     bool Kill(int) override { return false; }
     bool IsShootable() override { return shootable; }
     bool IsAbsorbable() override { return false; }
+};
+
+// Writes down, in order, each clip that starts playing on the sources of the object it sits on (checked every
+// frame, so a sound that plays for at least a frame is heard).
+class SoundEar : public engine::Component {
+    NAURO_TYPE(SoundEar, engine::Component)
+public:
+    std::vector<std::string> heard;
+    static void Describe(engine::TypeBuilder<SoundEar>&) {}
+    bool Heard(const std::string& clip) const { return std::find(heard.begin(), heard.end(), clip) != heard.end(); }
+
+protected:
+    void Update() override {
+        std::vector<const engine::AudioSource*> now;
+        for (const engine::AudioSource* source : GetGameObject().GetComponents<engine::AudioSource>()) {
+            // A clip put on a source and stopped within the frame still counts.
+            if (!source->IsPlaying() && source->GetClip() && source->GetClip() != _clips[source])
+                heard.push_back(source->GetClip()->name);
+            _clips[source] = source->GetClip();
+            if (!source->IsPlaying() || !source->GetClip()) continue;
+            now.push_back(source);
+            const bool wasPlaying = std::find(_playing.begin(), _playing.end(), source) != _playing.end();
+            if (!wasPlaying || _lastPlayed[source] != source->GetClip() || source->GetTime() < _times[source])
+                heard.push_back(source->GetClip()->name);
+            _times[source] = source->GetTime();
+            _lastPlayed[source] = source->GetClip();
+        }
+        _playing = std::move(now);
+    }
+
+private:
+    std::vector<const engine::AudioSource*> _playing;
+    std::map<const engine::AudioSource*, float> _times;
+    std::map<const engine::AudioSource*, const engine::AudioClip*> _clips;      // last frame's clip
+    std::map<const engine::AudioSource*, const engine::AudioClip*> _lastPlayed; // last clip heard playing
 };
 
 class ToolsTest : public EngineTest {

@@ -138,6 +138,36 @@ TEST_F(StoryPanelsTest, AssistantClosesOnceWhenItsNarrationEnds) {
     EXPECT_TRUE(log.Contains("GL RenderTexture Cleared!"));
 }
 
+// A video player outside the panel stays prepared between showings; each showing plays its narration and
+// closes once at its end, not at the end left by the showing before.
+TEST_F(StoryPanelsTest, AssistantShownAgainWithAPlayerOutsideThePanelNarratesAndClosesEachTime) {
+    const auto narration = engine::AudioClip::Create("Narration", 1.5f);
+    const auto video = engine::VideoClip::Create("Assistant", 4.0f);
+    AudioLinker linker;
+    linker.clip = narration.get();
+    GameObject* go = nullptr;
+    auto& panel = Make<SiriPanel>(go);
+    auto* caller = go->AddComponent<AudioCaller>();
+    caller->audioLinkers = {&linker};
+    panel.audioCaller = caller;
+    panel.videoPlayer = GameObject::Create("Screen")->AddComponent<engine::VideoPlayer>();
+    panel.androidVideo = video.get();
+    for (int showing = 1; showing <= 2; ++showing) {
+        SCOPED_TRACE(showing);
+        go->SetActive(true);
+        StepFrames(3);
+        ASSERT_TRUE(panel.source);
+        EXPECT_TRUE(panel.source->IsPlaying());
+        EXPECT_TRUE(go->IsActiveSelf());
+        EXPECT_EQ(closed, showing - 1);
+        StepSeconds(1.0f);
+        EXPECT_EQ(closed, showing - 1);
+        StepSeconds(1.0f);
+        EXPECT_EQ(closed, showing);
+        EXPECT_FALSE(go->IsActiveSelf());
+    }
+}
+
 TEST_F(StoryPanelsTest, AssistantWithoutSoundPlayerStaysInert) {
     GameObject* go = nullptr;
     auto& panel = Make<SiriPanel>(go);

@@ -193,8 +193,12 @@ void MenuManager::DestroyMenu(int index) {
     }
     if (Menus::Menu* page = Entry(index)) engine::Destroy(&page->GetGameObject());
     menuStack.erase(menuStack.begin() + index);
+    // A recorded page above the showing one leaves the showing one where it is; the showing page itself or one
+    // below it moves the showing entry down one. Then the pages from the showing one down show again as far as the
+    // first page that hides those under it.
+    if (index > currentShowingMenu) return;
     --currentShowingMenu;
-    ReActiveMenusBelow(index - 1);
+    ReActiveMenusBelow(currentShowingMenu);
 }
 
 void MenuManager::ResetStack() {
