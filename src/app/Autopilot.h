@@ -7,6 +7,7 @@
 // scripted input source, as touches and camera poses, so the game sees what a phone would give it.
 #include <string>
 
+#include "app/AutopilotCards.h"
 #include "app/AutopilotChess.h"
 #include "app/AutopilotTower.h"
 #include "engine/core/Event.h"
@@ -65,6 +66,7 @@ private:
     engine::Vector3 _center{0.0f};
     engine::Vector3 _eye{0.0f};
     engine::Quaternion _look{1.0f, 0.0f, 0.0f, 0.0f};
+    AutopilotCards _cards;
     AutopilotChess _chess;
     AutopilotTower _tower;
 };

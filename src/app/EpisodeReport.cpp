@@ -13,6 +13,7 @@
 #include "game/player/QuorilGun.h"
 #include "game/player/Trap.h"
 #include "game/puzzles/Puzzle.h"
+#include "game/puzzles/cards/ZenerCard.h"
 #include "game/puzzles/chess/ChessPiece.h"
 #include "game/saves/PlayerData.h"
 
@@ -77,6 +78,10 @@ EpisodeReport::EpisodeReport(std::FILE* out) : _out(out) {
         if (_course.partsStarted == 0) return;
         ++_course.battlesWon;
         Print("  battle won");
+    });
+    _subs.Add(ZenerCard::EventCardSelected, [this](ZenerCard* card) {
+        ++_course.cardsTapped;
+        if (_out) Print("  card tapped: " + card->GetGameObject().name);
     });
     _subs.Add(ChessPiece::EventSelectedPiece, [this](ChessPiece* piece) {
         ++_course.piecesTapped;

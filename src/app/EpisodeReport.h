@@ -19,10 +19,11 @@ struct EpisodeCourse {
     int captures = 0;
     int battlesWon = 0;
     int playerHits = 0;
+    int piecesTapped = 0;
+    int cardsTapped = 0;
+    int puzzlesSolved = 0;
     bool lastPartStarted = false; // the episode's own last part (not a sub-episode's) started in this run
     int progressWrites = 0;       // stores of the episode progress in this run
-    int piecesTapped = 0;
-    int puzzlesSolved = 0;
 };
 
 class EpisodeReport {

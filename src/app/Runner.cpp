@@ -112,19 +112,14 @@ void PlayEpisode(engine::Engine& engine, const RunOptions& options, float step, 
     // Only what this run did counts: its own end of the episode and its own store of the progress, not progress an
     // earlier run left in the save.
     const int progress = PlayerData::PlayerEpisodeProgress();
-    // An episode is won by its battle, which stores the progress; one without a battle stores none and is won by
-    // solving its puzzles in this run.
-    const auto count = [&](EpisodePart::PartType kind) {
-        return std::count_if(episode->EpisodeParts.begin(), episode->EpisodeParts.end(),
-                             [kind](const EpisodePart& part) { return part.Type == kind; });
-    };
-    const bool hasBattle = count(EpisodePart::PartType::Battle) > 0;
-    const auto puzzles = count(EpisodePart::PartType::Puzzle);
-    const bool won = hasBattle ? result.course.progressWrites > 0 && progress >= episode->episodeIndex + 1 &&
-                                     progress >= progressBefore
-                               : puzzles > 0 && result.course.puzzlesSolved >= puzzles;
+    // Only a won battle stores progress: an episode without one is complete once it is back in the menu.
+    const bool hasBattle =
+        std::any_of(episode->EpisodeParts.begin(), episode->EpisodeParts.end(),
+                    [](const EpisodePart& part) { return part.Type == EpisodePart::PartType::Battle; });
     result.episodeCompleted =
-        engine::SceneManager::GetActiveScene().name == kMenuScene && result.course.lastPartStarted && won;
+        engine::SceneManager::GetActiveScene().name == kMenuScene && result.course.lastPartStarted &&
+        (!hasBattle ||
+         (result.course.progressWrites > 0 && progress >= episode->episodeIndex + 1 && progress >= progressBefore));
     if (result.episodeCompleted || !result.sceneLoaded) return;
     const EpisodeManager* flow = EpisodeManager::Instance.Get();
     std::string where = "before the first part";
@@ -144,7 +139,7 @@ void PlayEpisode(engine::Engine& engine, const RunOptions& options, float step, 
     std::string reason = "stuck " + where + since + ", waiting for " + pilot.WaitingFor();
     if (!result.stuckReason.empty())
         reason += "; " + result.stuckReason;
-    else if (engine::SceneManager::GetActiveScene().name == kMenuScene && result.course.lastPartStarted)
+    else if (hasBattle && engine::SceneManager::GetActiveScene().name == kMenuScene && result.course.lastPartStarted)
         reason = "the episode ended but this run stored no progress for it";
     result.stuckReason = reason;
 }

@@ -57,13 +57,13 @@ GameObject* BindContext::FindObject(const Scope& scope, std::string_view path) c
     return t ? &t->GetGameObject() : nullptr;
 }
 
-Object* BindContext::Resolve(const Scope& scope, std::string_view path, const TypeInfo* type,
-                             bool (*accept)(Object*)) const {
+Object* BindContext::Resolve(const Scope& scope, std::string_view path, const TypeInfo* type, bool (*accept)(Object*),
+                             int index) const {
     GameObject* go = FindObject(scope, path);
     if (!go) return nullptr;
     if (!type && accept(go)) return go;
     for (const auto& c : go->Components())
-        if ((!type || c->IsA(*type)) && accept(c.get())) return c.get();
+        if ((!type || c->IsA(*type)) && accept(c.get()) && index-- == 0) return c.get();
     return nullptr;
 }
 

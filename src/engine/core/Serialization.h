@@ -46,8 +46,10 @@ public:
     void RunDeferred();
 
     GameObject* FindObject(const Scope& scope, std::string_view path) const;
-    // The object at `path`, or its first component of `type` (when given) that `accept` takes.
-    Object* Resolve(const Scope& scope, std::string_view path, const TypeInfo* type, bool (*accept)(Object*)) const;
+    // The object at `path`, or its first component of `type` (when given) that `accept` takes; `index` skips that
+    // many such components first.
+    Object* Resolve(const Scope& scope, std::string_view path, const TypeInfo* type, bool (*accept)(Object*),
+                    int index = 0) const;
 
 private:
     Scope _scope;
@@ -160,21 +162,36 @@ struct Serializer<Ref<T>> {
         }
         std::string text = j.get<std::string>().substr(1);
         const TypeInfo* type = nullptr;
+        int index = 0;
         if (const auto colon = text.rfind(':'); colon != std::string::npos) {
-            type = TypeRegistry::Find(text.substr(colon + 1));
+            std::string typeName = text.substr(colon + 1);
+            // "Type[N]": the N-th component of that type on the object (from 0), for objects that carry several.
+            if (const auto open = typeName.find('['); open != std::string::npos && typeName.back() == ']') {
+                const std::string number = typeName.substr(open + 1, typeName.size() - open - 2);
+                if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
+                    ctx.Error(field, "expected a component index \"Type[N]\" in reference " + j.dump());
+                    return nullptr;
+                }
+                index = std::stoi(number);
+                typeName.resize(open);
+            }
+            type = TypeRegistry::Find(typeName);
             if (!type) {
-                ctx.Error(field, "unknown type '" + text.substr(colon + 1) + "' in reference " + j.dump());
+                ctx.Error(field, "unknown type '" + typeName + "' in reference " + j.dump());
                 return nullptr;
             }
             text.resize(colon);
         }
         std::string where = ctx.file + ": " + ctx.where + ": field '" + std::string(field) + "'";
-        return [path = std::move(text), type, where = std::move(where)](Ref<T>& dst, BindContext& b) {
+        return [path = std::move(text), type, index, where = std::move(where)](Ref<T>& dst, BindContext& b) {
             const BindContext::Scope scope = b.CurrentScope();
-            b.Defer([&dst, &b, scope, path, type, where] {
-                Object* found = b.Resolve(scope, path, type, [](Object* o) { return dynamic_cast<T*>(o) != nullptr; });
+            b.Defer([&dst, &b, scope, path, type, index, where] {
+                Object* found = b.Resolve(
+                    scope, path, type, [](Object* o) { return dynamic_cast<T*>(o) != nullptr; }, index);
                 if (!found) {
-                    LoadContext{where, ""}.Error("", "nothing of the right type at \"#" + path + "\"");
+                    LoadContext{where, ""}.Error("",
+                                                 "nothing of the right type at \"#" + path + "\"" +
+                                                     (index > 0 ? " (component " + std::to_string(index) + ")" : ""));
                     return;
                 }
                 dst = Ref<T>(dynamic_cast<T*>(found));

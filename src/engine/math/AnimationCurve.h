@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/TypeBuilder.h"
+
 namespace engine {
 
 struct Keyframe {
@@ -14,6 +16,13 @@ struct Keyframe {
     float inTangent = 0.0f;
     // Slope leaving the key; infinite holds this key's value until the next key.
     float outTangent = 0.0f;
+
+    static void Describe(TypeBuilder<Keyframe>& t) {
+        t.Field("time", &Keyframe::time)
+            .Field("value", &Keyframe::value)
+            .Field("inTangent", &Keyframe::inTangent)
+            .Field("outTangent", &Keyframe::outTangent);
+    }
 };
 
 struct AnimationCurve {
@@ -33,6 +42,9 @@ struct AnimationCurve {
     static AnimationCurve EaseInOut(float timeStart, float valueStart, float timeEnd, float valueEnd);
     // `value` everywhere, keyed at timeStart and timeEnd.
     static AnimationCurve Constant(float timeStart, float timeEnd, float value);
+
+    // In content: {"keys": [{"time": 0, "value": 0, "inTangent": 0, "outTangent": 1}, ...]}.
+    static void Describe(TypeBuilder<AnimationCurve>& t) { t.Field("keys", &AnimationCurve::keys); }
 };
 
 } // namespace engine

@@ -156,6 +156,16 @@ void Camera::RecordRender() {
     _lastRenderFrame = Time::frameCount;
 }
 
+void Camera::RenderWithShader(Shader* shader, std::string_view replacementTag) {
+    // Only the passes of the current frame are kept, so a camera rendered by hand every frame stays bounded.
+    if (_lastRenderFrame != Time::frameCount) _replacementPasses.clear();
+    const Ref<Camera> self(this);
+    EventPreRender.Raise(*this);
+    if (!self) return;
+    _replacementPasses.push_back({shader, std::string(replacementTag), cullingMask});
+    RecordRender();
+}
+
 void Camera::Render() {
     const Ref<Camera> self(this);
     EventPreRender.Raise(*this);

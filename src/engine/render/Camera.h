@@ -3,6 +3,8 @@
 // origin bottom-left, y up) over engine::Screen or its target texture. No pixels are drawn for the 3D world:
 // rendering records that it happened. The main camera is the first enabled camera tagged "MainCamera".
 #include <array>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -14,6 +16,7 @@
 namespace engine {
 
 class RenderTexture;
+class Shader;
 
 // A view volume as six planes (normal, offset), inside where dot(normal, p) + offset >= 0.
 struct Frustum {
@@ -89,6 +92,15 @@ public:
     void CopyFrom(const Camera& other);
     // Renders once by hand (into the target texture when set): records it and raises EventPreRender.
     void Render();
+    // Renders once by hand with every object drawn by `shader` in place of its own, matched by the shader tag
+    // `replacementTag`. No pixels are drawn for the 3D world, so this records the pass (shader, tag, culling mask).
+    void RenderWithShader(Shader* shader, std::string_view replacementTag);
+    struct ReplacementPass {
+        const Shader* shader = nullptr;
+        std::string tag;
+        int cullingMask = 0;
+    };
+    const std::vector<ReplacementPass>& ReplacementPasses() const { return _replacementPasses; }
     int GetRenderCount() const { return _renderCount; }
     int64_t GetLastRenderFrame() const { return _lastRenderFrame; }
 
@@ -100,6 +112,7 @@ private:
     friend class RenderSystem;
     void RecordRender();
 
+    std::vector<ReplacementPass> _replacementPasses; // since the last frame's render pass
     int _renderCount = 0;
     int64_t _lastRenderFrame = -1;
 };

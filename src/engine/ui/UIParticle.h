@@ -2,6 +2,7 @@
 // Marks a particle system as drawn inside the UI (in its canvas's order) rather than in the 3D world, and says
 // how its particles are drawn there.
 #include "engine/core/Component.h"
+#include "engine/render/Material.h"
 
 namespace engine::ui {
 
@@ -18,8 +19,12 @@ class UIParticle : public Component {
     NAURO_TYPE(UIParticle, Component)
 public:
     UIParticleRenderMode renderMode = UIParticleRenderMode::Billboard;
+    // Drawn with this material (not owned: a content asset or a copy its user keeps).
+    Material* material = nullptr;
 
-    static void Describe(TypeBuilder<UIParticle>& t) { t.Field("renderMode", &UIParticle::renderMode); }
+    static void Describe(TypeBuilder<UIParticle>& t) {
+        t.Field("renderMode", &UIParticle::renderMode).Field("material", &UIParticle::material);
+    }
 };
 
 } // namespace engine::ui

@@ -32,7 +32,10 @@ void EnemyBehaviour::Reset() {
 void EnemyBehaviour::EnableBehaviour() {
     IsRunning = true;
     _currentAutoDisableTime = Time::time;
-    PrintBehaviourLog("Enabled: " + Name);
+    // The hook writes nothing; the message is built in reused storage so enabling a node allocates nothing.
+    static thread_local std::string message;
+    message.assign("Enabled: ").append(Name);
+    PrintBehaviourLog(message);
 }
 
 void EnemyBehaviour::DisableBehaviour() { IsRunning = false; }
@@ -45,3 +48,8 @@ void EnemyBehaviour::ForceDisableBehaviour() {
 void EnemyBehaviour::SetCustomData(const Vector3&) {}
 
 void EnemyBehaviour::PrintBehaviourLog(const std::string&, bool, bool) {}
+
+void EnemyBehaviour::LogGraphError(const std::string& message) const {
+    Debug::LogError("ERROR: Enemy '" + GetGameObject().name + "', behaviour '" + Name + "' (" + GetType().name +
+                    "): " + message);
+}

@@ -55,6 +55,8 @@ public:
 protected:
     // Node kinds that override the creation hook run this one first.
     void Awake() override;
+    // A content error in the graph, naming the ghost's object and this node.
+    void LogGraphError(const std::string& message) const;
 
     bool _initIsRunning = true;
     Ref<Enemy> _enemy;

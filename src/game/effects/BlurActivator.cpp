@@ -1,5 +1,8 @@
 #include "game/effects/BlurActivator.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/physics/Rigidbody.h"
 
 namespace {
@@ -30,6 +33,7 @@ void BlurActivator::Awake() {
     trigger->radius = triggerRadius;
     trigger->SetEnabled(false);
     _colliderTrigger = trigger;
+    _blurEffect = GetComponent<engine::BlurEffect>();
     engine::Rigidbody* body = GetComponent<engine::Rigidbody>();
     if (!body) body = GetGameObject().AddComponent<engine::Rigidbody>();
     body->isKinematic = true;
@@ -55,4 +59,45 @@ void BlurActivator::ResetToInitialValues() {
     minDistanceToActivate = _initMinDistanceToActivate;
     if (_colliderTrigger) _colliderTrigger->radius = triggerRadius;
     Debug::Log("BlurActivator.ResetToInitialValues()");
+}
+
+void BlurActivator::Start() { StartRoutine(EnableTriggerNextFrame()); }
+
+Routine BlurActivator::EnableTriggerNextFrame() {
+    co_await NextFrame();
+    if (_colliderTrigger) _colliderTrigger->SetEnabled(true);
+}
+
+void BlurActivator::OnTriggerStay(engine::Collider& other) {
+    if (showLogs) Debug::Log("BlurActivator.OnTriggerStay: " + other.GetGameObject().name);
+    if (_blurEffect) _blurEffect->SetEnabled(true);
+    Transform& candidate = other.GetTransform();
+    const Vector3 camera = GetTransform().GetPosition();
+    const float distance = glm::length(candidate.GetPosition() - camera);
+    const Transform* tracked = _collidedTransform.Get();
+    if (!tracked || (tracked != &candidate && distance < glm::length(tracked->GetPosition() - camera))) {
+        _collidedTransform = &candidate;
+        distanceToActivate = std::max(minDistanceToActivate, distance);
+    }
+}
+
+void BlurActivator::OnTriggerExit(engine::Collider&) { DisableBlur(); }
+
+void BlurActivator::DisableBlur() {
+    if (_blurEffect) _blurEffect->SetEnabled(false);
+    _collidedTransform.Reset();
+}
+
+void BlurActivator::Update() {
+    const Transform* tracked = _collidedTransform.Get();
+    if (!tracked) {
+        if (_blurEffect && _blurEffect->IsEnabled()) DisableBlur();
+        return;
+    }
+    if (!_blurEffect) return;
+    const float distance = glm::length(tracked->GetPosition() - GetTransform().GetPosition());
+    const float f = distanceToActivate > 0.0f ? std::clamp(distance / distanceToActivate, 0.0f, 1.0f) : 0.0f;
+    _blurEffect->iterations = std::max(1, static_cast<int>(std::ceil((1.0f - f) * static_cast<float>(maxBlurValue))));
+    _blurEffect->downsample =
+        std::clamp(static_cast<int>(std::ceil((1.0f - f) * static_cast<float>(maxDownsampleValue))), 0, 10);
 }

@@ -2,6 +2,7 @@
 // The proximity blur on the AR camera: a sphere trigger around the camera whose reach the puzzles widen while
 // they stand in front of the player and restore when they go.
 #include "engine/physics/PrimitiveColliders.h"
+#include "engine/render/ImageEffects.h"
 #include "game/Prelude.h"
 
 class BlurActivator : public engine::Component {
@@ -22,11 +23,23 @@ public:
     // Back to the distances the activator had when created.
     void ResetToInitialValues();
 
+    // The object being approached, if any.
+    const Transform* CollidedTransform() const { return _collidedTransform.Get(); }
+
 protected:
     void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnTriggerStay(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
 
 private:
+    Routine EnableTriggerNextFrame();
+    void DisableBlur();
+
     Ref<engine::SphereCollider> _colliderTrigger;
+    Ref<engine::BlurEffect> _blurEffect;
+    Ref<Transform> _collidedTransform;
     float _initDistanceToActivate = 0.5f;
     float _initTriggerRadius = 0.5f;
     float _initMinDistanceToActivate = 0.5f;

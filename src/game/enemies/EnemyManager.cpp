@@ -6,6 +6,7 @@
 #include "engine/net/Network.h"
 #include "engine/net/NetworkView.h"
 #include "game/ar/ARObjectSpawner.h"
+#include "game/behaviours/EnemyBehaviourSpawnPreventer.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyFormation.h"
 #include "game/enemies/LogText.h"
@@ -49,6 +50,7 @@ void EnemyManager::OnEnable() {
     _subs.Add(Enemy::EventEnemyKilled, [this](Enemy* enemy, int) { ReturnEnemyToPool(enemy); });
     _subs.Add(Enemy::EventEnemyStaggered, this, &EnemyManager::CheckKillAllEnemies);
     _subs.Add(ARObjectSpawner::EventSpawnedObject, this, &EnemyManager::AssignSpawnPoint);
+    _subs.Add(EnemyBehaviourSpawnPreventer::EventAllowSpawn, this, &EnemyManager::SetCanSpawn);
 }
 
 void EnemyManager::OnDisable() { _subs.Clear(); }

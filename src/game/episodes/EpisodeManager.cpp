@@ -6,6 +6,7 @@
 #include "engine/ar/ARSession.h"
 #include "engine/render/Material.h"
 #include "game/ar/InfinitePlaneManager.h"
+#include "game/behaviours/EnemyBehaviourSetCutscene.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyManager.h"
 #include "game/episodes/Episodes.h"
@@ -84,6 +85,7 @@ void EpisodeManager::OnEnable() {
     _subs.Add(Puzzle::EventPuzzleSolved, this, &EpisodeManager::NextEpisodePart);
     _subs.Add(InfinitePlaneManager::OnCenterPlaced, this, &EpisodeManager::SetSpawnOffset);
     _subs.Add(Puzzle::EventStartedSubepisode, this, &EpisodeManager::StartSubEpisode);
+    _subs.Add(EnemyBehaviourStartSubepisode::EventStartedSubepisode, this, &EpisodeManager::StartSubEpisode);
     _subs.Add(AudioManager::EventAudioEnded, this, &EpisodeManager::NextEpisodePart);
     _subs.Add(GameoverPanel::EventButtonTryAgainPressed, this, &EpisodeManager::ResetEpisodeOnCurrentPart);
     _subs.Add(GameoverPanel::EventButtonQuitPressed, this, &EpisodeManager::LoadMenuScene);

@@ -78,18 +78,20 @@ TEST_F(Playthrough, BattleTestingEpisodeIsPlayedToTheEndAndItsProgressStored) {
     device::Prefs::Close();
 }
 
-// The verdict counts what this run did: an episode without a battle stores no progress, so a save that already
-// holds a win from an earlier run does not make it "completed".
-TEST_F(Playthrough, ProgressFromAnEarlierRunDoesNotCompleteAnEpisodeThatStoresNone) {
+// The verdict counts what this run did. An episode without a battle stores no progress, so it is complete when this
+// run reached its end; a win left in the save by an earlier run plays no part in that.
+TEST_F(Playthrough, AnEpisodeWithoutABattleCompletesByItsOwnEndNotByEarlierProgress) {
     ASSERT_TRUE(device::Prefs::Open(saveDir / "prefs.db"));
     PlayerData::PlayerEpisodeProgress(1);
     device::Prefs::Close();
+    const app::RunResult cut = Play("Tutorial Dummy Test", 30);
+    ASSERT_TRUE(cut.sceneLoaded);
+    EXPECT_FALSE(cut.course.lastPartStarted);
+    EXPECT_FALSE(cut.episodeCompleted) << "the earlier win does not complete a run that never reached the end";
     const app::RunResult result = Play("Tutorial Dummy Test");
-    ASSERT_TRUE(result.sceneLoaded);
     EXPECT_TRUE(result.course.lastPartStarted) << course;
     EXPECT_EQ(result.course.progressWrites, 0);
-    EXPECT_FALSE(result.episodeCompleted);
-    EXPECT_NE(result.stuckReason.find("stored no progress"), std::string::npos) << result.stuckReason;
+    EXPECT_TRUE(result.episodeCompleted) << result.stuckReason;
 }
 
 TEST_F(Playthrough, ARunThatRunsOutOfFramesSaysWhereItStoodAndWhatItWaitedFor) {

@@ -15,8 +15,10 @@ class CountingNode : public EnemyBehaviour {
 public:
     int ticks = 0;
     std::vector<std::string>* journal = nullptr;
+    std::vector<std::string>* tickOrder = nullptr;
     void BehaviourUpdate() override {
         ++ticks;
+        if (tickOrder) tickOrder->push_back(Name);
         EnemyBehaviour::BehaviourUpdate();
     }
     void DisableBehaviour() override {
@@ -82,6 +84,33 @@ TEST_F(EnemyBehaviourTest, AutoDisableSwitchesANodeOffAfterItsTime) {
     second->EnableBehaviour();
     StepFrames(1);
     EXPECT_FALSE(second->IsRunning);
+}
+
+TEST_F(EnemyBehaviourTest, NodesTickInComponentOrderAndNotAfterDeath) {
+    Make();
+    std::vector<std::string> order;
+    first->tickOrder = second->tickOrder = &order;
+    second->EnableBehaviour();
+    StepFrames(2);
+    EXPECT_EQ(order, (std::vector<std::string>{"First", "Second", "First", "Second"}));
+    enemy->Kill();
+    order.clear();
+    StepFrames(3);
+    EXPECT_TRUE(order.empty());
+}
+
+TEST_F(EnemyBehaviourTest, AutoDisableCountsGameTimeOnly) {
+    Make();
+    first->AutoDisableTime = 0.5f;
+    first->EnableBehaviour();
+    Time::timeScale = 0.0f;
+    StepSeconds(2.0f);
+    EXPECT_TRUE(first->IsRunning) << "paused: the clock stands still";
+    Time::timeScale = 1.0f;
+    StepSeconds(0.6f);
+    EXPECT_FALSE(first->IsRunning);
+    // The switch-off goes through the most derived DisableBehaviour.
+    EXPECT_EQ(journal, (std::vector<std::string>{"Disable:First"}));
 }
 
 TEST_F(EnemyBehaviourTest, ResetReturnsToTheConfiguredRunningState) {

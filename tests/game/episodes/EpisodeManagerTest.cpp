@@ -5,10 +5,12 @@
 
 #include "engine/net/Network.h"
 #include "game/ar/ArGameTest.h"
+#include "game/behaviours/EnemyBehaviour.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyManager.h"
 #include "game/episodes/EpisodeManager.h"
 #include "game/episodes/Episodes.h"
+#include "game/framework/GameManager.h"
 #include "game/framework/MessageSystem.h"
 #include "game/framework/SystemManager.h"
 #include "game/media/AudioManager.h"
@@ -316,6 +318,34 @@ TEST_F(EpisodeManagerTest, TheLastPartLeavesForTheMenuOnce) {
     EXPECT_TRUE(em.SceneChanging());
     BasePanel::EventPanelClosed.Raise(); // a late part end during the transition
     EXPECT_EQ(em.CurrentEpisodePart(), 2);
+}
+
+TEST_F(EpisodeManagerTest, AGhostsGraphPushesASubEpisodeAndHearsItEnd) {
+    auto* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
+    gm->player = player;
+    PlayerAt(0.0f, 3.0f);
+    EpisodeManager& em = Start("Flow Insert Battle");
+    PlaceCentre();
+    StepFrames(3);
+    ASSERT_EQ(enemies->SpawnedEnemyCount(), 1);
+    Enemy* ghost = enemies->SpawnedEnemies().front().Get();
+    events.clear();
+
+    PlayerAt(0.0f, 1.8f); // within the ghost's 2 m
+    StepFrames(2);
+    EXPECT_EQ(em.SubEpisodeDepth(), 1);
+    EXPECT_EQ(events, (std::vector<std::string>{"music", "started 0 3"}));
+    canvas->GetTransform().Children().back()->GetGameObject().GetComponent<BasePanel>()->Close();
+    canvas->GetTransform().Children().back()->GetGameObject().GetComponent<BasePanel>()->Close();
+    EXPECT_EQ(em.SubEpisodeDepth(), 0);
+    EXPECT_EQ(em.CurrentEpisodePart(), 0) << "the battle is restored, not restarted";
+    EXPECT_TRUE(Saw("subEnded Flow Tutorial"));
+    EXPECT_EQ(events.back(), "started 0 2");
+    EXPECT_EQ(enemies->SpawnedEnemyCount(), 1);
+    StepFrames(1);
+    ASSERT_TRUE(ghost->GetCustomVar("insertSeen").has_value()) << "SUBEPISODE_ENDED reached the ghost's graph";
+    EXPECT_EQ(*ghost->GetCustomVar("insertSeen"), CustomVar(true));
+    EXPECT_EQ(em.SubEpisodeDepth(), 0) << "the approach node pushed it once";
 }
 
 } // namespace
