@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "device/settings/Settings.h"
+#include "engine/assets/SceneManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/enemies/Enemy.h"
@@ -32,6 +33,7 @@ std::string NameOf(const Enemy* enemy) {
 EpisodeReport::EpisodeReport(std::FILE* out) : _out(out) {
     _subs.Add(EpisodeManager::EventStartedEpisodePart, [this](int index, EpisodePart::PartType kind) {
         ++_course.partsStarted;
+        ++_partsInThisEpisode;
         const EpisodeManager* flow = EpisodeManager::Instance.Get();
         const int count = flow && flow->episode ? static_cast<int>(flow->episode->EpisodeParts.size()) : 0;
         if (flow && flow->SubEpisodeDepth() == 0 && index == count - 1) _course.lastPartStarted = true;
@@ -72,10 +74,13 @@ EpisodeReport::EpisodeReport(std::FILE* out) : _out(out) {
         ++_course.playerHits;
         if (_out) Print("  player hit: " + std::to_string(damage));
     });
+    // Each load of the game scene is a new episode.
+    _subs.Add(engine::SceneManager::EventSceneLoaded,
+              [this](engine::Scene&, engine::LoadSceneMode) { _partsInThisEpisode = 0; });
     _subs.Add(PlayerData::onPlayerEpisodeProgressChange, [this] { ++_course.progressWrites; });
     _subs.Add(EnemyManager::EventAllEnemiesKilled, [this] {
         // The episode's pooling at load also empties the enemy list once; only a battle can be won.
-        if (_course.partsStarted == 0) return;
+        if (_partsInThisEpisode == 0) return;
         ++_course.battlesWon;
         Print("  battle won");
     });

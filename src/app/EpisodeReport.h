@@ -41,6 +41,7 @@ private:
 
     std::FILE* _out;
     EpisodeCourse _course;
+    int _partsInThisEpisode = 0;
     engine::Subscriptions _subs;
 };
 

@@ -27,12 +27,18 @@ int main(int argc, char** argv) {
     app::RunOptions options;
     options.contentDir = NAURO_SOURCE_CONTENT;
     CLI::App* play = cli.add_subcommand("play", "Load a scene and step the frame loop headless at a fixed rate.");
-    CLI::Option* scene =
-        play->add_option("--scene", options.scene, "Scene to open (content/Scenes/NAME.json)")->capture_default_str();
+    CLI::Option* scene = play->add_option(
+        "--scene", options.scene,
+        "Scene to open and step (content/Scenes/NAME.json); without it and --episode, the game starts at the first "
+        "scene of the build settings");
     CLI::Option* episode = play->add_option(
         "--episode", options.episode,
         "Episode to play to its end with the autopilot (content/Episodes/NAME.json), instead of a scene");
     scene->excludes(episode);
+    play->add_option("--episodes", options.episodes,
+                     "Without --scene and --episode: episodes the player starts from the menu before looking at the "
+                     "gallery (0: just open the menu)")
+        ->capture_default_str();
     play->add_option("--frames", options.frames,
                      "Frames to run at most (default: 600 for a scene, 10 minutes for an episode)")
         ->check(CLI::Validator(
@@ -89,13 +95,16 @@ int main(int argc, char** argv) {
     }
 
     const app::RunResult result = app::Run(options);
-    const char* outcome = result.contentMissing     ? "content folder missing"
-                          : !result.sceneLoaded     ? "scene not loaded"
-                          : !result.saveWritable    ? "not saved (the save folder cannot be written)"
-                          : options.episode.empty() ? "ran"
-                          : result.episodeCompleted ? "completed"
-                                                    : "not completed";
-    if (!options.episode.empty() && result.sceneLoaded) {
+    const bool game = options.episode.empty() && options.scene.empty();
+    const bool completed = game ? result.gameCompleted : result.episodeCompleted;
+    const char* outcome = result.contentMissing              ? "content folder missing"
+                          : !result.sceneLoaded              ? "scene not loaded"
+                          : !result.saveWritable             ? "not saved (the save folder cannot be written)"
+                          : options.episode.empty() && !game ? "ran"
+                          : completed                        ? "completed"
+                                                             : "not completed";
+    if (game && result.sceneLoaded) std::printf("Game: %d episodes played\n", result.episodesPlayed);
+    if ((!options.episode.empty() || game) && result.sceneLoaded) {
         const app::EpisodeCourse& c = result.course;
         std::printf("Course: %d parts, %d beam hits, %d damage dealt, %d overheats, %d lassoes, %d captures, "
                     "%d battles won, %d hits taken\n",
@@ -107,5 +116,5 @@ int main(int argc, char** argv) {
     std::printf("Summary: %lld frames, %.2f game seconds, %.3f s wall time, result: %s\n",
                 static_cast<long long>(result.frames), result.gameSeconds, result.wallSeconds, outcome);
     if (result.contentMissing || !result.sceneLoaded || !result.saveWritable) return 1;
-    return options.episode.empty() || result.episodeCompleted ? 0 : 1;
+    return (options.episode.empty() && !game) || completed ? 0 : 1;
 }

@@ -5,14 +5,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/EpisodeReport.h"
 
 namespace app {
 
 struct RunOptions {
-    std::string scene = "Demo";
+    // Both empty: the game as a phone starts it, from the first scene of the build settings.
+    std::string scene;   // non-empty: open this scene and step it
     std::string episode; // non-empty: play this episode in the game scene instead of opening `scene`
+    int episodes = 1;    // the game: episodes the player starts from the menu (stopping after the last unlocked)
     std::string contentDir;
     std::string saveDir;       // empty: the user's data folder
     std::string analyticsFile; // empty: analytics.jsonl in the save folder
@@ -33,6 +36,11 @@ struct RunResult {
     bool saveWritable = false;     // the save folder could be opened: what the run stores persists
     bool contentMissing = false;   // no content folder where the options said
     std::string stuckReason;       // an episode not completed: where it stood, since when and what it waited for
+    // The game: episodes played to their end, and whether the player ended on the page it went for.
+    int episodesPlayed = 0;
+    bool gameCompleted = false;
+    // The first page seen each time the menu scene showed one: "episodes" or "gallery".
+    std::vector<std::string> menuPagesOnArrival;
     EpisodeCourse course;
 };
 

@@ -4,17 +4,7 @@
 #include <cmath>
 
 #include "engine/physics/Rigidbody.h"
-
-namespace {
-// "0.65", not "0.650000".
-std::string Number(float value) {
-    std::string text = std::to_string(value);
-    while (text.size() > 1 && text.back() == '0')
-        text.pop_back();
-    if (!text.empty() && text.back() == '.') text.pop_back();
-    return text;
-}
-} // namespace
+#include "game/framework/NumberText.h"
 
 void BlurActivator::Describe(engine::TypeBuilder<BlurActivator>& t) {
     t.Field("maxBlurValue", &BlurActivator::maxBlurValue)
@@ -50,7 +40,7 @@ void BlurActivator::SetDistanceValues(float value) {
     triggerRadius = value;
     minDistanceToActivate = value;
     if (_colliderTrigger) _colliderTrigger->radius = value;
-    Debug::Log("BlurActivator.SetDistanceValues: " + Number(value));
+    Debug::Log("BlurActivator.SetDistanceValues: " + FloatText(value));
 }
 
 void BlurActivator::ResetToInitialValues() {

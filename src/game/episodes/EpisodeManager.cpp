@@ -13,6 +13,7 @@
 #include "game/episodes/GameConfig.h"
 #include "game/framework/GameManager.h"
 #include "game/framework/MessageSystem.h"
+#include "game/framework/NumberText.h"
 #include "game/framework/SystemManager.h"
 #include "game/media/AudioManager.h"
 #include "game/media/VideoManager.h"
@@ -34,13 +35,6 @@ std::string WithoutClone(std::string name) {
     return name;
 }
 
-std::string FloatText(float value) {
-    std::string text = std::to_string(value);
-    while (text.size() > 1 && text.back() == '0')
-        text.pop_back();
-    if (!text.empty() && text.back() == '.') text.pop_back();
-    return text;
-}
 } // namespace
 
 void EpisodeManager::Describe(engine::TypeBuilder<EpisodeManager>& t) {

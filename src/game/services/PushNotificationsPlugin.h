@@ -84,6 +84,8 @@ private:
     Routine HubRequest(std::string pathAndQuery, device::HttpMethod method, device::HttpHeaders headers,
                        std::string body, std::string contentType, Reply& reply);
     void ClearNotifications();
+    // An Android array of strings holding each text (for library calls that take one).
+    static device::JavaValue ConvertToStringJNIArray(const std::vector<std::string>& texts) { return texts; }
 
     std::string _url;
     std::string _keyName;

@@ -38,9 +38,9 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         // The process id keeps test programs run side by side (several checkouts, say) out of each other's folders.
-        root = fs::temp_directory_path() /
-               ("nauro-setup-" + std::to_string(::getpid()) + "-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        root =
+            fs::temp_directory_path() / ("nauro-setup-" + std::to_string(::getpid()) + "-" +
+                                         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         Write(SetupObject::kProjectSettingsFile, kProjectSettings);
         Write(SetupObject::kServicesSettingsFile, kServices);

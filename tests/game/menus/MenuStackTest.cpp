@@ -329,3 +329,33 @@ TEST_F(MenuStackTest, WithoutAStartingScreenOpenMenuDoesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+class MenuStackRemovalTest : public MenuStackTest {};
+
+TEST_F(MenuStackRemovalTest, ARemovalAfterTheCloseRoutineFindsItsPageWhereItIsThen) {
+    Open("A");
+    Open("B");
+    MenuTestPage* c = Open("C");
+    c->onCloseAction = [] {};
+    c->closeAnimationLength = 0.5f;
+    Run("destroy C");
+    Run("destroyNow B"); // the stack shrinks under the waiting removal
+    StepSeconds(0.6f);
+    EXPECT_EQ(Stack(), "[A+]") << "C went, wherever it stood by then";
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+}
+
+TEST_F(MenuStackRemovalTest, ClosingAPageThatIsNotShowingRemovesThatVeryPage) {
+    MenuTestPage* bottom = Open("A");
+    Open("C");
+    MenuTestPage* top = Open("A");
+    ASSERT_NE(top, bottom) << "a second page of the class";
+    manager->CloseMenu(*bottom);
+    StepSeconds(0.1f);
+    EXPECT_EQ(Stack(), "C- [A+]");
+    EXPECT_EQ(Showing(), top);
+}
+
+} // namespace

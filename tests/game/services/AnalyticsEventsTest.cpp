@@ -5,6 +5,7 @@
 #include "ServicesTest.h"
 #include "device/analytics/SdkTask.h"
 #include "game/episodes/EpisodeManager.h"
+#include "game/player/Player.h"
 #include "game/puzzles/Puzzle.h"
 #include "game/services/CrashReportingInit.h"
 #include "game/ui/menus/EpisodeUIPrefab.h"
@@ -59,6 +60,16 @@ protected:
 
 TEST_F(AnalyticsEventsTest, EachGameEventSendsItsCatalogueEvent) {
     MakeCatalogue();
+    // A solved puzzle whose tutorial belongs to the third episode.
+    GameObject::Create("Player")->AddComponent<Player>();
+    EpisodeStructure tutorial;
+    tutorial.name = "Tutorial Chess";
+    tutorial.episodeIndex = 2;
+    GameObject* puzzleObject = GameObject::Create("Puzzle");
+    puzzleObject->SetActive(false);
+    Puzzle* puzzle = puzzleObject->AddComponent<Puzzle>();
+    puzzle->subepisodeTutorial = &tutorial;
+    puzzleObject->SetActive(true);
     using Raise = std::function<void()>;
     struct Case {
         Raise action;
@@ -67,7 +78,7 @@ TEST_F(AnalyticsEventsTest, EachGameEventSendsItsCatalogueEvent) {
     };
     const Case cases[] = {
         {[] { Menus::EpisodeUIPrefab::OnOpen.Raise(3); }, "Episode_Click_Open", R"({"Episode":"3"})"},
-        {[] { Puzzle::EventPuzzleComplete.Raise(4); }, "Puzzle_Complete", R"({"Episode":"4"})"},
+        {[puzzle] { engine::CallMethod(*puzzle, "PuzzleSolved"); }, "Puzzle_Complete", R"({"Episode":"3"})"},
         {[] { EpisodeManager::OnBattleWon.Raise(1); }, "Won_Battle", R"({"Episode":"1"})"},
         {[] { EpisodeManager::OnBattleLost.Raise(2); }, "Lost_Battle", R"({"Episode":"2"})"},
         {[] { EpisodeManager::OnTryAgain.Raise(5); }, "Try_Again", R"({"Episode":"5"})"},
@@ -115,8 +126,18 @@ TEST_F(AnalyticsEventsTest, PausingSendsTheScreenThePlayerLeft) {
 
 TEST_F(AnalyticsEventsTest, ScreenNamesTheCurrentPartAndItsKind) {
     using K = EpisodePart::PartType;
-    StandInEpisode("Episode 2", {K::Video, K::Scanning, K::Puzzle, K::Battle});
-    EXPECT_EQ(AnalyticsEvents::ScreenName("Main"), "MainScene_Episode 2_0_Video");
+    StandInEpisode("Episode 2", {K::Audio, K::Audio, K::Audio, K::Battle});
+    EXPECT_EQ(AnalyticsEvents::ScreenName("Main"), "MainScene_Episode 2_0_Audio");
+    // The flow moves on to part 3, a battle (its own waits need the rest of the game scene, which is absent).
+    for (int i = 0; i < 3; ++i)
+        EpisodeManager::Instance->NextEpisodePart();
+    ASSERT_EQ(EpisodeManager::Instance->CurrentEpisodePart(), 3);
+    MakeCatalogue();
+    engine->GetActiveScene().name = "Main";
+    Application::SetPaused(true);
+    Settle();
+    EXPECT_EQ(Events(), (std::vector<std::pair<std::string, std::string>>{
+                            {"Exit_game", R"({"screen":"MainScene_Episode 2_3_Battle"})"}}));
     EpisodeManager::Instance->episode = nullptr;
     EXPECT_EQ(AnalyticsEvents::ScreenName("Main"), "") << "no episode set up: no screen";
     EpisodeManager::Instance.Reset();

@@ -316,6 +316,7 @@ TEST_F(BackendTest, ServerTimeIsABareIntegerAndUpdatesTheTimestamp) {
     manager.UpdateCurrentTimestamp();
     ASSERT_TRUE(StepUntil([&] { return !raised.empty(); }));
     EXPECT_EQ(manager.GlobalTimestamp(), 1700000123);
+    EXPECT_EQ(SeenRequests().back().json, R"({"publickey":"pub-Key 1","section":"gameutils","action":"time"})");
 
     struct Case {
         int status;

@@ -55,7 +55,7 @@ TEST_F(PluginsControllerTest, LookupsFollowTheListsAndClassDerivation) {
     auto& bAlsoOnDemand = derivedEssential; // listed in both arrays
     auto& firstA = MakePlugin<TestPluginA>("A first");
     auto& secondA = MakePlugin<TestPluginA>("A second");
-    PluginsController& registry = MakeRegistry({&derivedEssential}, {&bAlsoOnDemand, &cOnDemand, &firstA, &secondA});
+    PluginsController& registry = MakeRegistry({&derivedEssential}, {&cOnDemand, &firstA, &secondA, &bAlsoOnDemand});
 
     struct Case {
         const char* what;

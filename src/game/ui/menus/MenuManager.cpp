@@ -129,10 +129,13 @@ void MenuManager::DisableMenusUnder(const Menus::Menu& instantiatedMenu) {
 }
 
 void MenuManager::CloseMenu(Menus::Menu& menu) {
-    if (Entry(currentShowingMenu) == &menu)
+    if (Entry(currentShowingMenu) == &menu) {
         CloseTopMenu();
-    else
-        DestroyMenuInStack(menu.GetType(), false);
+        return;
+    }
+    // This very page goes, not merely the topmost of its class: two pages of one class can be in the stack.
+    CheckStackExceptions();
+    if (IndexOf(&menu) >= 0) DestroyEntry(menu, false);
 }
 
 void MenuManager::CheckStackExceptions() const {
@@ -176,12 +179,23 @@ void MenuManager::DestroyMenuInStack(const engine::TypeInfo& menuClass, bool des
         }
     }
     if (found < 0) return;
+    DestroyEntry(*Entry(found), destroyImmediately);
+}
+
+int MenuManager::IndexOf(const Menus::Menu* page) const {
+    for (int i = 0; i < StackSize(); ++i)
+        if (Entry(i) == page) return i;
+    return -1;
+}
+
+void MenuManager::DestroyEntry(Menus::Menu& page, bool destroyImmediately) {
     if (destroyImmediately) {
-        DestroyMenu(found);
+        DestroyMenu(IndexOf(&page));
         return;
     }
-    StartRoutine(Entry(found)->PlayCloseAnimation([self = Ref<MenuManager>(this), found] {
-        if (self) self->DestroyMenu(found);
+    // The stack may change during the close routine's wait: the page is looked up again when it ends.
+    StartRoutine(page.PlayCloseAnimation([self = Ref<MenuManager>(this), target = Ref<Menus::Menu>(&page)] {
+        if (self && target) self->DestroyMenu(self->IndexOf(target.Get()));
     }));
 }
 

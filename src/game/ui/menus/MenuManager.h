@@ -71,6 +71,9 @@ private:
     void DisableShowingMenu();
     void ReActiveMenusBelow(int startingIndex);
     void DestroyMenu(int index);
+    int IndexOf(const Menus::Menu* page) const;
+    // Removes that page: at once, or after its close routine.
+    void DestroyEntry(Menus::Menu& page, bool destroyImmediately);
     // The device's back key, from the input hub (only its newest handler hears it).
     void HandleEventAndroidBack();
 
