@@ -109,8 +109,7 @@ GameObject* MakeMainCamera(const Vector3& position) {
 
 // The battle: the camera at eye height with the player and the tool rack under it, the game manager that
 // introduces them, a floor, one ghost 3 m ahead and the beam held on it. The ghost cannot be worn down and the
-// weapon never overheats, so every measured frame is a firing frame. (The rack's other tools, the meter and the
-// goggles, are not in this rig; the selector logs that once.)
+// weapon never overheats, so every measured frame is a firing frame.
 void BM_BattleFrame(benchmark::State& state) {
     GameEngine game;
     PlayerData::QuorilGun_Damage(1);

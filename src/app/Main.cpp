@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
     const app::RunResult result = app::Run(options);
     const bool game = options.episode.empty() && options.scene.empty();
     const bool completed = game ? result.gameCompleted : result.episodeCompleted;
-    const char* outcome = result.contentMissing              ? "content folder missing"
+    const char* outcome = result.stopSignal != 0             ? "interrupted"
+                          : result.contentMissing            ? "content folder missing"
                           : !result.sceneLoaded              ? "scene not loaded"
                           : !result.saveWritable             ? "not saved (the save folder cannot be written)"
                           : options.episode.empty() && !game ? "ran"
@@ -115,6 +116,7 @@ int main(int argc, char** argv) {
     }
     std::printf("Summary: %lld frames, %.2f game seconds, %.3f s wall time, result: %s\n",
                 static_cast<long long>(result.frames), result.gameSeconds, result.wallSeconds, outcome);
+    if (result.stopSignal != 0) return 128 + result.stopSignal;
     if (result.contentMissing || !result.sceneLoaded || !result.saveWritable) return 1;
     return (options.episode.empty() && !game) || completed ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -69,6 +70,28 @@ std::string KnownEpisodes(const std::string& contentDir) {
 
 const char* PartName(EpisodePart::PartType kind) { return EpisodePart::PartTypeName(kind); }
 
+volatile std::sig_atomic_t g_stopSignal = 0;
+void RequestStop(int signal) { g_stopSignal = signal; }
+bool Running() { return !engine::Application::quitRequested && g_stopSignal == 0; }
+
+// SIGINT and SIGTERM end the run after the frame they come in, so the store is closed and the summary printed.
+struct StopSignals {
+    struct sigaction previousInt {
+    }, previousTerm{};
+    StopSignals() {
+        g_stopSignal = 0;
+        struct sigaction stop {};
+        stop.sa_handler = RequestStop;
+        sigemptyset(&stop.sa_mask);
+        sigaction(SIGINT, &stop, &previousInt);
+        sigaction(SIGTERM, &stop, &previousTerm);
+    }
+    ~StopSignals() {
+        sigaction(SIGINT, &previousInt, nullptr);
+        sigaction(SIGTERM, &previousTerm, nullptr);
+    }
+};
+
 // The episode in the game scene, with the autopilot playing, until the game is back in the menu.
 void PlayEpisode(engine::Engine& engine, const RunOptions& options, float step, RunResult& result,
                  const LoggedError& lastError) {
@@ -95,7 +118,7 @@ void PlayEpisode(engine::Engine& engine, const RunOptions& options, float step, 
     // The part under way and since when, to say where a run that cannot finish was stuck.
     int partsSeen = -1;
     double partSince = 0.0;
-    for (int64_t i = 0; result.sceneLoaded && i < frames && !engine::Application::quitRequested; ++i) {
+    for (int64_t i = 0; result.sceneLoaded && i < frames && Running(); ++i) {
         pilot.BeforeFrame();
         engine.StepFrame(step);
         ++result.frames;
@@ -207,6 +230,7 @@ void PlayGame(engine::Engine& engine, const RunOptions& options, float step, Run
 RunResult Run(const RunOptions& options) {
     RunResult result;
     const auto wallStart = std::chrono::steady_clock::now();
+    const StopSignals signals;
     // The game's lines go to the same stream as the course, in the order they happen (stderr would jump ahead of
     // a buffered stdout); the masked text is what reaches the sink.
     const engine::LogType level = ParseLevel(options.logLevel);
@@ -253,7 +277,7 @@ RunResult Run(const RunOptions& options) {
         } else if (options.episode.empty()) {
             result.sceneLoaded = engine::SceneManager::LoadSceneNow(options.scene);
             const int64_t frames = options.frames < 0 ? kSceneFrames : options.frames;
-            for (int64_t i = 0; result.sceneLoaded && i < frames && !engine::Application::quitRequested; ++i) {
+            for (int64_t i = 0; result.sceneLoaded && i < frames && Running(); ++i) {
                 engine.StepFrame(step);
                 ++result.frames;
             }
@@ -267,6 +291,7 @@ RunResult Run(const RunOptions& options) {
     engine::Debug::SetMessageFilter(nullptr);
     engine::Debug::RemoveSink(sink);
     engine::Debug::SetPrintEnabled(true);
+    result.stopSignal = g_stopSignal;
     result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return result;
 }

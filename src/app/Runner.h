@@ -41,6 +41,7 @@ struct RunResult {
     bool gameCompleted = false;
     // The first page seen each time the menu scene showed one: "episodes" or "gallery".
     std::vector<std::string> menuPagesOnArrival;
+    int stopSignal = 0; // SIGINT or SIGTERM that ended the run early (after the frame it came in)
     EpisodeCourse course;
 };
 

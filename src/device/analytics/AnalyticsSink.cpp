@@ -2,6 +2,7 @@
 
 #include "device/analytics/SdkTask.h"
 #include "device/clock/Clock.h"
+#include "device/settings/Settings.h"
 #include "engine/core/Debug.h"
 
 #include <fstream>
@@ -21,6 +22,23 @@ struct SinkState {
 SinkState& State() {
     static SinkState state;
     return state;
+}
+
+// Texts that leave the process carry no secret: names, keys and values, however deep.
+void MaskSecrets(nlohmann::ordered_json& j) {
+    if (j.is_string()) {
+        j = Settings::Mask(j.get_ref<const std::string&>());
+    } else if (j.is_array()) {
+        for (auto& item : j)
+            MaskSecrets(item);
+    } else if (j.is_object()) {
+        nlohmann::ordered_json masked = nlohmann::ordered_json::object();
+        for (auto& [key, value] : j.items()) {
+            MaskSecrets(value);
+            masked[Settings::Mask(key)] = std::move(value);
+        }
+        j = std::move(masked);
+    }
 }
 
 } // namespace
@@ -55,9 +73,10 @@ void AnalyticsSink::CloseFile() {
 }
 
 void AnalyticsSink::Write(std::string kind, std::string name, nlohmann::ordered_json data) {
+    MaskSecrets(data);
     AnalyticsRecord record{0,
                            std::move(kind),
-                           std::move(name),
+                           Settings::Mask(name),
                            std::move(data),
                            SdkThread::IsSdkThread(),
                            Clock::FormatIso8601(Clock::UtcNow())};

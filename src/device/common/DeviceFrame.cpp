@@ -3,6 +3,7 @@
 #include "device/analytics/Analytics.h"
 #include "device/android/Android.h"
 #include "device/http/Http.h"
+#include "device/prefs/Prefs.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 
@@ -27,6 +28,12 @@ void DeviceFrame::OnInput() {
     Android::Update();
     Analytics::Update();
 }
+
+void DeviceFrame::OnFrameEnd() { Prefs::Save(); }
+
+void DeviceFrame::OnApplicationPause(bool) { Prefs::Save(); }
+
+void DeviceFrame::OnSceneUnloading(engine::Scene&) { Prefs::Save(); }
 
 void AttachDeviceServices(engine::Engine& engine) { engine.GetSystem<DeviceFrame>(); }
 

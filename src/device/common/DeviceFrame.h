@@ -11,6 +11,10 @@ public:
     DeviceFrame();
     ~DeviceFrame() override;
     void OnInput() override;
+    // The saved settings commit at the end of each frame that wrote, at pause and at scene change.
+    void OnFrameEnd() override;
+    void OnApplicationPause(bool paused) override;
+    void OnSceneUnloading(engine::Scene& scene) override;
 };
 
 // Hooks the device services into this engine's frame loop (the program and the tests call it once).

@@ -22,6 +22,10 @@ namespace fs = std::filesystem;
 struct SettingsState {
     std::mutex mutex;
     std::map<std::string, std::string> fileValues;
+    // Names whose values are secrets, known before anything asks for them.
+    std::set<std::string> secretNames{Settings::BackendSigningKey, Settings::StorageAccountKey,
+                                      Settings::NotificationHubConnectionString};
+    bool environmentRead = false;
     // Longest first, so that a secret containing another is masked whole.
     std::set<std::string, bool (*)(const std::string&, const std::string&)> secrets{
         [](const std::string& a, const std::string& b) { return a.size() != b.size() ? a.size() > b.size() : a < b; }};
@@ -39,6 +43,17 @@ fs::path HomeFolder() {
     return pw ? pw->pw_dir : ".";
 }
 
+// The values of every secret name, from the environment and the file, join the masked secrets. Caller holds
+// the mutex.
+void RegisterKnownSecrets(SettingsState& s) {
+    for (const std::string& name : s.secretNames) {
+        if (const char* env = std::getenv(Settings::EnvironmentName(name).c_str()); env && *env) s.secrets.insert(env);
+        if (const auto it = s.fileValues.find(name); it != s.fileValues.end() && !it->second.empty())
+            s.secrets.insert(it->second);
+    }
+    s.environmentRead = true;
+}
+
 } // namespace
 
 std::string Settings::EnvironmentName(const std::string& name) {
@@ -51,27 +66,32 @@ std::string Settings::EnvironmentName(const std::string& name) {
 }
 
 std::string Settings::Get(const std::string& name, const std::string& defaultValue) {
-    if (const char* env = std::getenv(EnvironmentName(name).c_str())) return env;
     SettingsState& s = State();
     std::lock_guard lock(s.mutex);
-    const auto it = s.fileValues.find(name);
-    return it != s.fileValues.end() ? it->second : defaultValue;
+    std::string value = defaultValue;
+    if (const char* env = std::getenv(EnvironmentName(name).c_str()))
+        value = env;
+    else if (const auto it = s.fileValues.find(name); it != s.fileValues.end())
+        value = it->second;
+    // A secret read through Get is still a secret.
+    if (!value.empty() && s.secretNames.contains(name)) s.secrets.insert(value);
+    return value;
 }
 
 std::string Settings::GetSecret(const std::string& name, const std::string& defaultValue) {
-    std::string value = Get(name, defaultValue);
-    if (!value.empty()) {
+    {
         SettingsState& s = State();
         std::lock_guard lock(s.mutex);
-        s.secrets.insert(value);
+        s.secretNames.insert(name);
     }
-    return value;
+    return Get(name, defaultValue);
 }
 
 std::string Settings::Mask(std::string_view text) {
     std::string out(text);
     SettingsState& s = State();
     std::lock_guard lock(s.mutex);
+    if (!s.environmentRead) RegisterKnownSecrets(s);
     for (const std::string& secret : s.secrets) {
         for (size_t at = out.find(secret); at != std::string::npos; at = out.find(secret, at + 3))
             out.replace(at, secret.size(), "***");
@@ -81,7 +101,12 @@ std::string Settings::Mask(std::string_view text) {
 
 bool Settings::LoadFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
+    if (!in) {
+        SettingsState& s = State();
+        std::lock_guard lock(s.mutex);
+        RegisterKnownSecrets(s);
+        return false;
+    }
     nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         engine::Debug::LogError("Settings: " + file.string() +
@@ -100,6 +125,7 @@ bool Settings::LoadFile(const fs::path& file) {
     SettingsState& s = State();
     std::lock_guard lock(s.mutex);
     s.fileValues = std::move(values);
+    RegisterKnownSecrets(s);
     return true;
 }
 
@@ -114,6 +140,8 @@ void Settings::Reset() {
     std::lock_guard lock(s.mutex);
     s.fileValues.clear();
     s.secrets.clear();
+    s.secretNames = {BackendSigningKey, StorageAccountKey, NotificationHubConnectionString};
+    s.environmentRead = false;
 }
 
 } // namespace device

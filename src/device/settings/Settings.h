@@ -1,7 +1,8 @@
 #pragma once
 // Named settings and secrets (signing keys, storage keys, connection strings): read from the environment
-// (NAURO_<NAME>) or the settings file, never from content, and never shown: Mask turns every secret read so
-// far into "***" in any text about to be logged, returned as an error or printed.
+// (NAURO_<NAME>) or the settings file, never from content, and never shown: Mask turns every secret into "***"
+// in any text about to leave the process (logged, printed, written to the analytics file). The values of the
+// known secret names are registered as soon as the file or the environment is read, before anyone asks.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -18,7 +19,7 @@ public:
     // The environment variable NAURO_<NAME> (NAME upper-cased, other characters than letters and digits
     // as "_"), else the settings file's entry NAME, else defaultValue.
     static std::string Get(const std::string& name, const std::string& defaultValue = "");
-    // As Get, and the value (default included) is remembered as a secret for Mask.
+    // As Get, and the name (and so its value, default included) is remembered as a secret for Mask.
     static std::string GetSecret(const std::string& name, const std::string& defaultValue = "");
     // Every known secret in text replaced by "***".
     static std::string Mask(std::string_view text);

@@ -205,7 +205,9 @@ Applier<AnimationEvent> Serializer<AnimationEvent>::Compile(const Json& j, LoadC
             ctx.Error(std::string(field) + "." + it.key(), "unknown field of a clip event (ignored)");
     if (j.contains("argument")) {
         const Json& a = j["argument"];
-        if (a.is_number_integer())
+        if (a.is_number_integer() && !detail::FitsInteger<int>(a))
+            ctx.Error(std::string(field) + ".argument", "the number " + detail::Quote(a) + " is out of range");
+        else if (a.is_number_integer())
             e.argument = a.get<int>();
         else if (a.is_number())
             e.argument = a.get<float>();

@@ -141,7 +141,8 @@ Asset* Resources::Load(std::string_view path, const TypeInfo& type) {
         try {
             const Json again = Json::parse(raw);
             (void)again;
-        } catch (const Json::parse_error& e) {
+        } catch (const Json::exception& e) {
+            // Any kind: a number too large for a double is an out-of-range error, not a parse error.
             where = e.what();
         }
         return fail(file.string() + ": " + where);
@@ -152,8 +153,11 @@ Asset* Resources::Load(std::string_view path, const TypeInfo& type) {
     const TypeInfo* actual = TypeRegistry::Find(typeName);
     if (!actual) return fail(file.string() + ": unknown type '" + typeName + "'.");
     if (!actual->isAsset || !actual->create) return fail(file.string() + ": '" + typeName + "' is not an asset type.");
-    if (!actual->IsA(type))
-        return fail(file.string() + ": is a " + typeName + " where a " + type.name + " was asked for.");
+    if (!actual->IsA(type)) {
+        // Not cached: the asset is fine, only this request asked for the wrong type.
+        Debug::LogError("ERROR: " + file.string() + ": is a " + typeName + " where a " + type.name + " was asked for.");
+        return nullptr;
+    }
     std::unique_ptr<Object> made = actual->create();
     auto* asset = static_cast<Asset*>(made.get());
     asset->name = file.stem().string();

@@ -13,7 +13,7 @@ void ReadPose(const Json& j, ObjectPrototype& p, LoadContext& ctx) {
 }
 } // namespace
 
-ObjectPrototype CompileObject(const Json& j, LoadContext& ctx, const std::string& path) {
+ObjectPrototype CompileObject(const Json& j, LoadContext& ctx, const std::string& path, int depth) {
     ObjectPrototype p;
     const std::string outerWhere = ctx.where;
     if (!j.is_object()) {
@@ -36,13 +36,13 @@ ObjectPrototype CompileObject(const Json& j, LoadContext& ctx, const std::string
         if (ref.is_string() && ref.get<std::string>().size() > 1 && ref.get<std::string>()[0] == '@') {
             auto* nested = Resources::Load<Template>(ref.get<std::string>().substr(1));
             if (nested && nested->IsLoading())
-                ctx.Error("$template", "the template " + ref.dump() + " contains itself (left out)");
+                ctx.Error("$template", "the template " + detail::Quote(ref) + " contains itself (left out)");
             else if (nested)
                 p.nested = nested;
             else
-                ctx.Error("$template", "the template " + ref.dump() + " could not be loaded (left out)");
+                ctx.Error("$template", "the template " + detail::Quote(ref) + " could not be loaded (left out)");
         } else {
-            ctx.Error("$template", "expected a template reference \"@Templates/Name\", found " + ref.dump());
+            ctx.Error("$template", "expected a template reference \"@Templates/Name\", found " + detail::Quote(ref));
         }
         p.overridesName = j.contains("name");
         p.overridesPose = j.contains("position") || j.contains("rotation") || j.contains("scale");
@@ -51,12 +51,12 @@ ObjectPrototype CompileObject(const Json& j, LoadContext& ctx, const std::string
     if (j.contains("tag")) Serializer<std::string>::Parse(j["tag"], p.tag, ctx, "tag");
     if (j.contains("layer")) {
         const Json& l = j["layer"];
-        if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32)
+        if (l.is_number_integer() && detail::FitsInteger<int>(l) && l.get<int>() >= 0 && l.get<int>() < 32)
             p.layer = l.get<int>();
         else if (l.is_string() && LayerMask::NameToLayer(l.get<std::string>()) >= 0)
             p.layer = LayerMask::NameToLayer(l.get<std::string>());
         else
-            ctx.Error("layer", "unknown layer " + l.dump() + " (Default used)");
+            ctx.Error("layer", "unknown layer " + detail::Quote(l) + " (Default used)");
     }
     if (j.contains("active")) Serializer<bool>::Parse(j["active"], p.active, ctx, "active");
     ReadPose(j, p, ctx);
@@ -85,8 +85,13 @@ ObjectPrototype CompileObject(const Json& j, LoadContext& ctx, const std::string
     if (j.contains("children")) {
         const Json& children = j["children"];
         if (!children.is_array()) ctx.Error("children", "expected an array of objects");
-        for (size_t i = 0; children.is_array() && i < children.size(); ++i)
-            p.children.push_back(CompileObject(children[i], ctx, myPath));
+        if (children.is_array() && !children.empty() && depth >= kMaxObjectDepth) {
+            ctx.Error("children", "objects nested deeper than " + std::to_string(kMaxObjectDepth) +
+                                      " levels are refused (children left out)");
+        } else {
+            for (size_t i = 0; children.is_array() && i < children.size(); ++i)
+                p.children.push_back(CompileObject(children[i], ctx, myPath, depth + 1));
+        }
     }
     ctx.where = outerWhere;
     return p;
@@ -97,7 +102,7 @@ void Template::LoadContent(const Json& content, LoadContext& ctx) {
     if (!content.contains("root"))
         ctx.Error("root", "a template needs a \"root\" object");
     else
-        root = CompileObject(content["root"], ctx, "");
+        root = CompileObject(content["root"], ctx, "", 0);
     _loading = false;
 }
 
@@ -115,8 +120,10 @@ GameObject* ObjectBuilder::Build(const ObjectPrototype& proto, Scene& scene, Tra
         }
         // What the instance adds to its template: its own references resolve in the outer file, so a scene can
         // wire a template's component to objects outside it.
+        bind.SetOverriding(true);
         for (const ComponentPrototype& cp : proto.components)
             ApplyComponent(cp, *go, bind, true);
+        bind.SetOverriding(false);
         for (const ObjectPrototype& child : proto.children)
             Build(child, scene, &go->GetTransform(), bind, built, false);
         return go;

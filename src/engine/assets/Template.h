@@ -35,7 +35,9 @@ struct ObjectPrototype {
 };
 
 // Reads object trees from content; shared by templates and scenes.
-ObjectPrototype CompileObject(const Json& j, LoadContext& ctx, const std::string& path);
+// Deeper nesting of objects in one file is refused: no real content needs it, and the build recurses.
+inline constexpr int kMaxObjectDepth = 100;
+ObjectPrototype CompileObject(const Json& j, LoadContext& ctx, const std::string& path, int depth = 0);
 
 class Template : public Asset {
     NAURO_TYPE(Template, Asset)

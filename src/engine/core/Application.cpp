@@ -14,8 +14,9 @@ void Application::Quit() {
 void Application::SetPaused(bool paused) {
     if (isPaused == paused) return;
     isPaused = paused;
-    if (Engine::HasCurrent())
-        Engine::Current().ForEachActiveComponent([paused](Component& c) { c.OnApplicationPause(paused); });
+    if (!Engine::HasCurrent()) return;
+    Engine::Current().ForEachActiveComponent([paused](Component& c) { c.OnApplicationPause(paused); });
+    Engine::Current().NotifySystemsOfPause(paused);
 }
 
 void Application::SetFocus(bool focused) {

@@ -25,7 +25,7 @@ void CallbackList::Invoke() const {
 namespace {
 bool ParseArgument(const Json& j, Value& out) {
     if (j.is_boolean()) return out = j.get<bool>(), true;
-    if (j.is_number_integer()) return out = j.get<int>(), true;
+    if (j.is_number_integer()) return detail::FitsInteger<int>(j) && (out = j.get<int>(), true);
     if (j.is_number()) return out = j.get<float>(), true;
     if (j.is_string()) return out = j.get<std::string>(), true;
     if (j.is_null()) return out = std::monostate{}, true;
@@ -36,6 +36,14 @@ bool ParseArgument(const Json& j, Value& out) {
     Vector4 v4;
     if (detail::ParseFloats(j, &v4.x, 4)) return out = v4, true;
     return false;
+}
+
+// The type a callback's target names ("#Path:Type"), or null when it names an object.
+const TypeInfo* TargetType(const Json& e) {
+    if (!e.contains("target") || !e["target"].is_string()) return nullptr;
+    const std::string& text = e["target"].get_ref<const std::string&>();
+    const auto colon = text.rfind(':');
+    return colon == std::string::npos ? nullptr : TypeRegistry::Find(text.substr(colon + 1));
 }
 } // namespace
 
@@ -59,12 +67,19 @@ Applier<CallbackList> Serializer<CallbackList>::Compile(const Json& j, LoadConte
         }
         Compiled c;
         c.method = e["method"].get<std::string>();
+        if (const TypeInfo* type = TargetType(e); type && !type->FindMethod(c.method)) {
+            ctx.Error(name + ".method",
+                      type->name + " has no method '" + c.method + "' that can be called by name (skipped)");
+            continue;
+        }
         if (e.contains("target")) c.target = Serializer<Ref<Object>>::Compile(e["target"], ctx, name + ".target");
         if (e.contains("argument") && !ParseArgument(e["argument"], c.argument))
             ctx.Error(name + ".argument", "an argument is a number, text, true/false or a vector");
         items.push_back(std::move(c));
     }
     return [items = std::move(items)](CallbackList& dst, BindContext& b) {
+        if (b.Overriding() && !dst.entries.empty())
+            b.Invalidate(dst.entries.data(), dst.entries.size() * sizeof(CallbackList::Entry));
         dst.entries.clear();
         dst.entries.resize(items.size());
         for (size_t i = 0; i < items.size(); ++i) {

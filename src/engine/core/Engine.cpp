@@ -23,8 +23,10 @@ Engine::Engine(EngineOptions options) : _options(options) {
     Application::Reset();
     Screen::Reset();
     detail::SeedRandom(options.randomSeed);
-    for (auto& t : _ticks)
+    for (auto& t : _ticks) {
         t.items.reserve(256);
+        t.vacated.reserve(16);
+    }
     _pendingStart.reserve(64);
     _startScratch.reserve(64);
     _invokes.reserve(64);
@@ -123,6 +125,8 @@ void Engine::StepFrame(float unscaledDelta) {
     RunDestroyQueue();
     // 13. Pending scene activation.
     ForEachSystem([](EngineSystem& s) { s.OnSceneActivation(); });
+    // 14. Frame end: what the frame wrote becomes durable.
+    ForEachSystem([](EngineSystem& s) { s.OnFrameEnd(); });
     detail::ReclaimRetiredEvents();
     _insideFrame = false;
 }
@@ -159,21 +163,38 @@ template <class F>
 void Engine::RunTicks(int phase, F call) {
     TickList& list = _ticks[phase];
     if (list.dead > 0) list.Compact(phase);
-    // Components enabled during the pass are appended and wait for the next pass.
-    const size_t count = list.items.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = list.items[i];
+    // Components enabled during the pass are appended and wait for the next pass; one disabled and enabled
+    // again before its turn keeps its turn (see TickList::Add).
+    list.end = list.items.size();
+    for (list.cursor = 0; list.cursor < list.end; ++list.cursor) {
+        Component* c = list.items[list.cursor];
         if (c && c->_started) call(*c);
     }
+    list.end = 0;
+    list.vacated.clear();
 }
 
 void Engine::TickList::Add(Component* c, uint32_t& index) {
+    for (size_t i = 0; i < vacated.size(); ++i) {
+        const uint32_t at = vacated[i].second;
+        if (vacated[i].first.Get() != c) continue;
+        vacated.erase(vacated.begin() + static_cast<std::ptrdiff_t>(i));
+        if (at > cursor && at < end && !items[at]) {
+            items[at] = c;
+            index = at;
+            --dead;
+            return;
+        }
+        break;
+    }
     index = static_cast<uint32_t>(items.size());
     items.push_back(c);
 }
 
-void Engine::TickList::Remove(uint32_t& index) {
+void Engine::TickList::Remove(uint32_t& index, Component* c) {
     if (index == ~0u) return;
+    // A turn still to come in the running pass is remembered, in case the component is enabled again.
+    if (c && index > cursor && index < end) vacated.emplace_back(c, index);
     items[index] = nullptr;
     index = ~0u;
     ++dead;
@@ -206,8 +227,10 @@ void Engine::EnableComponent(Component& c) {
 void Engine::DisableComponent(Component& c) {
     c._activeAndEnabled = false;
     for (int p = 0; p < 3; ++p)
-        _ticks[p].Remove(c._tickIndex[p]);
+        _ticks[p].Remove(c._tickIndex[p], &c);
+    const Ref<Component> keep(&c);
     c.OnDisable();
+    if (!keep) return; // it destroyed itself; its subscriptions went with it
     // Subscriptions bound to the component end with its enabled state.
     for (size_t i = 0; i < c._autoSubscriptions.size(); ++i)
         c._autoSubscriptions[i]->Clear();
@@ -221,6 +244,10 @@ void Engine::ForEachActiveComponent(const std::function<void(Component&)>& fn) {
                 if (c->_activeAndEnabled) targets.emplace_back(c.get());
     for (auto& t : targets)
         if (Component* c = t.Get()) fn(*c);
+}
+
+void Engine::NotifySystemsOfPause(bool paused) {
+    ForEachSystem([paused](EngineSystem& s) { s.OnApplicationPause(paused); });
 }
 
 // ---- delayed calls ----
@@ -320,36 +347,61 @@ void Engine::DestroyNow(Object* object) {
     }
 }
 
-void Engine::DestroyGameObjectNow(GameObject& go) {
-    // Collect the subtree first: callbacks may change the hierarchy.
-    std::vector<Ref<GameObject>> subtree;
-    std::vector<GameObject*> stack{&go};
+namespace {
+// The object and everything under it, parents before children.
+void CollectSubtree(GameObject& root, std::vector<Ref<GameObject>>& out) {
+    out.clear();
+    thread_local std::vector<GameObject*> stack;
+    stack.assign(1, &root);
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
-        g->_destroyRequested = true;
-        subtree.emplace_back(g);
+        out.emplace_back(g);
         const auto& children = g->GetTransform().Children();
         for (auto it = children.rbegin(); it != children.rend(); ++it)
             stack.push_back(&(*it)->GetGameObject());
     }
+}
+} // namespace
+
+void Engine::DestroyGameObjectNow(GameObject& go) {
+    const Ref<GameObject> self(&go);
+    std::vector<Ref<GameObject>> subtree;
+    CollectSubtree(go, subtree);
+    for (auto& ref : subtree)
+        ref->_destroyRequested = true;
     if (go._activeInHierarchy) {
         go._activeInHierarchy = false;
         go.Deactivate();
     }
-    for (auto& ref : subtree) {
-        GameObject* g = ref.Get();
-        if (!g) continue;
-        for (size_t i = 0; i < g->_components.size(); ++i) {
-            Component* c = g->_components[i].get();
-            _routines.StopAll(*c);
-            if (c->_awoken) {
+    // OnDestroy may re-parent objects under this one (children moved under it in OnDisable too): whatever is
+    // below it when it is freed goes with it, each with its own OnDestroy. Walk until nothing new turns up.
+    bool called = true;
+    while (called && self) {
+        called = false;
+        CollectSubtree(go, subtree);
+        for (auto& ref : subtree) {
+            GameObject* g = ref.Get();
+            if (!g) continue;
+            g->_destroyRequested = true;
+            for (size_t i = 0; i < g->_components.size() && ref; ++i) {
+                Component* c = g->_components[i].get();
+                // OnDisable before OnDestroy, also for one whose object went inactive inside a callback.
+                if (c->_activeAndEnabled) {
+                    DisableComponent(*c);
+                    called = true;
+                    if (!ref || i >= g->_components.size() || g->_components[i].get() != c) break;
+                }
+                if (!c->_awoken) continue;
+                _routines.StopAll(*c);
                 c->_awoken = false;
+                called = true;
                 c->OnDestroy();
             }
         }
     }
-    if (!IsAlive(&go)) return;
+    if (!self) return; // a callback destroyed it already
+    CollectSubtree(go, subtree);
     Transform& t = go.GetTransform();
     if (t._parent)
         std::erase(t._parent->_children, &t);
@@ -371,16 +423,18 @@ void Engine::DestroyGameObjectNow(GameObject& go) {
 }
 
 void Engine::DestroyComponentNow(Component& c) {
-    GameObject& go = c.GetGameObject();
+    const Ref<Component> keep(&c);
     if (c._activeAndEnabled) DisableComponent(c);
+    if (!keep) return;
     _routines.StopAll(c);
     if (c._awoken) {
         c._awoken = false;
         c.OnDestroy();
     }
-    if (!IsAlive(&c)) return;
+    if (!keep) return;
     for (int p = 0; p < 3; ++p)
         _ticks[p].Remove(c._tickIndex[p]);
+    GameObject& go = c.GetGameObject();
     auto it = std::find_if(go._components.begin(), go._components.end(), [&](const auto& p) { return p.get() == &c; });
     if (it != go._components.end()) go._components.erase(it);
 }

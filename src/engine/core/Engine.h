@@ -5,7 +5,7 @@
 // Frame phases, in order: input snapshot; fixed steps (FixedUpdate, physics, trigger and collision callbacks,
 // as many as the fixed clock needs, possibly none); Start for new components; Update; routines waiting for
 // frames, game time or a condition; delayed calls by method name; animators; tweens; LateUpdate; render pass;
-// end-of-frame routines; destruction queue; pending scene activation.
+// end-of-frame routines; destruction queue; pending scene activation; frame end (stores commit).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,6 +34,10 @@ public:
     // Last phase: scene loads that wait for the end of the frame.
     virtual void OnSceneActivation() {}
     virtual void OnSceneUnloading(Scene&) {}
+    // After every other phase: stores commit what the frame wrote.
+    virtual void OnFrameEnd() {}
+    // The phone sent the game to the background (true) or back (false), after the components heard it.
+    virtual void OnApplicationPause(bool) {}
 };
 
 struct EngineOptions {
@@ -82,6 +86,8 @@ public:
 
     // Broadcast to every active component (application pause, focus, quit).
     void ForEachActiveComponent(const std::function<void(Component&)>& fn);
+    // Tells the systems that the application paused or resumed.
+    void NotifySystemsOfPause(bool paused);
 
     // Component state changes; called by GameObject and Component.
     void EnableComponent(Component& c);
@@ -93,8 +99,13 @@ private:
     struct TickList {
         std::vector<Component*> items;
         size_t dead = 0;
+        // The running pass: the slot being called and the end of the slots it calls.
+        size_t cursor = 0, end = 0;
+        // Turns vacated in the running pass by components disabled before their turn.
+        std::vector<std::pair<Ref<Component>, uint32_t>> vacated;
         void Add(Component* c, uint32_t& index);
-        void Remove(uint32_t& index);
+        // `c` given: a disable, whose turn in the running pass may be taken back.
+        void Remove(uint32_t& index, Component* c = nullptr);
         void Compact(int phase);
     };
     struct Invocation {

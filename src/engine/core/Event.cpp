@@ -36,6 +36,11 @@ void RetireEventMemory(void* p, void (*free)(void*)) {
     RetiredList().push_back({p, free});
 }
 
+void ForgetEvent(Subscriptions& subscriptions, const void* event, EventToken token) {
+    for (auto& e : subscriptions._entries)
+        if (e.event == event && e.token == token) e.event = nullptr;
+}
+
 void ReclaimRetiredEvents() {
     // Take the list before looking at the raise counts: anything in it was retired before the check, so a
     // raise that could still read it has announced itself by then.
@@ -67,11 +72,12 @@ Subscriptions::~Subscriptions() {
 }
 
 void Subscriptions::Clear() {
-    // Swap out first: a removal can run code that adds again.
-    std::vector<Entry> entries;
-    entries.swap(_entries);
-    for (const Entry& e : entries)
-        e.remove(e.event, e.token);
+    // One at a time from the back, so that an event dying meanwhile can still find and forget its entry.
+    while (!_entries.empty()) {
+        const Entry e = _entries.back();
+        _entries.pop_back();
+        if (e.event) e.remove(e.event, e.token);
+    }
 }
 
 } // namespace engine

@@ -13,6 +13,8 @@
 namespace engine {
 
 class Component;
+class Subscriptions;
+using EventToken = uint64_t;
 
 namespace detail {
 void MarkMainThread();
@@ -21,6 +23,8 @@ bool OnMainThread();
 void ReclaimRetiredEvents();
 void RetireEventMemory(void* p, void (*free)(void*));
 extern std::atomic<int> g_offThreadRaises;
+// An event that dies tells the subscriptions bound to it, so that they no longer try to leave it.
+void ForgetEvent(Subscriptions& subscriptions, const void* event, EventToken token);
 // Raises under way on this thread (a function-local thread_local: no cross-file TLS wrapper on the hot path).
 inline int& RaiseDepth() {
     static thread_local int depth = 0;
@@ -40,8 +44,6 @@ struct RaiseGuard {
 };
 } // namespace detail
 
-using EventToken = uint64_t;
-
 template <class... Args>
 class Event {
 public:
@@ -50,24 +52,27 @@ public:
     Event() = default;
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
+    // A member event may die inside one of its own handlers (its owner destroyed there): the running raise
+    // still walks the list, so it is retired like a replaced one, and no later handler of it is called.
     ~Event() {
         const List* list = _list.load();
         if (!list) return;
+        for (Node* n : list->nodes) {
+            n->removed.store(true);
+            if (n->subscriber) detail::ForgetEvent(*n->subscriber, this, n->token);
+        }
+        if (detail::RaiseDepth() == 0 && detail::g_offThreadRaises.load() == 0) {
+            for (Node* n : list->nodes)
+                delete n;
+            delete list;
+            return;
+        }
         for (Node* n : list->nodes)
-            delete n;
-        delete list;
+            detail::RetireEventMemory(n, [](void* p) { delete static_cast<Node*>(p); });
+        detail::RetireEventMemory(const_cast<List*>(list), [](void* p) { delete static_cast<List*>(p); });
     }
 
-    EventToken Add(Handler handler) {
-        std::lock_guard lock(_writeMutex);
-        Node* node = new Node{std::move(handler), ++_nextToken, {false}};
-        const List* old = _list.load();
-        auto* next = new List;
-        if (old) next->nodes = old->nodes;
-        next->nodes.push_back(node);
-        Swap(old, next);
-        return node->token;
-    }
+    EventToken Add(Handler handler) { return Add(std::move(handler), nullptr); }
 
     void Remove(EventToken token) {
         std::lock_guard lock(_writeMutex);
@@ -131,11 +136,24 @@ public:
     }
 
 private:
+    friend class Subscriptions;
     struct Node {
         Handler handler;
         EventToken token;
         std::atomic<bool> removed;
+        Subscriptions* subscriber;
     };
+
+    EventToken Add(Handler handler, Subscriptions* subscriber) {
+        std::lock_guard lock(_writeMutex);
+        Node* node = new Node{std::move(handler), ++_nextToken, {false}, subscriber};
+        const List* old = _list.load();
+        auto* next = new List;
+        if (old) next->nodes = old->nodes;
+        next->nodes.push_back(node);
+        Swap(old, next);
+        return node->token;
+    }
     struct List {
         std::vector<Node*> nodes;
     };
@@ -152,7 +170,8 @@ private:
 
 // The subscriptions of one component. `Add` binds a handler; `Clear` removes them all. Made with an owner
 // (`Subscriptions _subs{this};`), it also clears itself when that component is disabled; it always clears
-// itself when destroyed, so no handler outlives its object.
+// itself when destroyed, so no handler outlives its object. It may outlive an event it is bound to (a member
+// event of a destroyed component): that event tells it when it dies.
 class Subscriptions {
 public:
     Subscriptions() = default;
@@ -169,7 +188,7 @@ public:
 
     template <class... A, class F>
     void Add(Event<A...>& event, F&& handler) {
-        const EventToken token = event.Add(typename Event<A...>::Handler(std::forward<F>(handler)));
+        const EventToken token = event.Add(typename Event<A...>::Handler(std::forward<F>(handler)), this);
         _entries.push_back(
             Entry{&event, token, [](void* e, EventToken t) { static_cast<Event<A...>*>(e)->Remove(t); }});
     }
@@ -179,6 +198,7 @@ public:
 
 private:
     friend class Component;
+    friend void detail::ForgetEvent(Subscriptions&, const void*, EventToken);
     struct Entry {
         void* event;
         EventToken token;

@@ -4,6 +4,38 @@
 #include "engine/core/Engine.h"
 
 namespace engine {
+namespace {
+// What a lifecycle walk started with, held as Refs: a callback may destroy any of it (it then reads as empty)
+// or add more (which runs its own lifecycle where it is added). Small walks need no allocation.
+template <class T>
+class Snapshot {
+public:
+    template <class Range, class Project>
+    Snapshot(const Range& items, Project project) : _count(items.size()) {
+        Ref<T>* out = _inline;
+        if (_count > kInline) {
+            _more.resize(_count);
+            out = _more.data();
+        }
+        _items = out;
+        for (const auto& item : items)
+            *out++ = project(item);
+    }
+    size_t size() const { return _count; }
+    T* operator[](size_t i) const { return _items[i].Get(); }
+
+private:
+    static constexpr size_t kInline = 12;
+    Ref<T> _inline[kInline];
+    std::vector<Ref<T>> _more;
+    Ref<T>* _items = nullptr;
+    size_t _count;
+};
+
+Snapshot<Component> ComponentsOf(const std::vector<std::unique_ptr<Component>>& components) {
+    return Snapshot<Component>(components, [](const auto& c) { return c.get(); });
+}
+} // namespace
 
 GameObject::GameObject() {
     auto transform = std::make_unique<Transform>();
@@ -30,6 +62,12 @@ GameObject* GameObject::Create(std::string_view objectName, Transform* parent) {
 
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
+    if (active && _deactivating) {
+        Debug::LogError("SetActive(true) on '" + name +
+                        "' from its own OnDisable is refused: it is being deactivated. Activate it later (a "
+                        "routine or Invoke).");
+        return;
+    }
     _activeSelf = active;
     RefreshActive();
 }
@@ -61,24 +99,30 @@ void GameObject::MarkActive() {
 void GameObject::Activate() {
     _activationPending = false;
     Engine& engine = Engine::Current();
-    // Index loop: Awake may add components, which then run their own lifecycle in Attach.
-    for (size_t i = 0; i < _components.size(); ++i) {
-        if (!_activeInHierarchy) return; // a callback deactivated this object
-        Component* c = _components[i].get();
+    const Ref<GameObject> self(this);
+    const auto components = ComponentsOf(_components);
+    for (size_t i = 0; i < components.size(); ++i) {
+        if (!self || !_activeInHierarchy) return; // a callback destroyed or deactivated this object
+        Component* c = components[i];
+        if (!c) continue;
         if (!c->_awoken) {
             c->_awoken = true;
             c->Awake();
-            if (!_activeInHierarchy) return;
+            if (!self || !_activeInHierarchy) return;
+            if (!components[i]) continue;
         }
         if (c->_enabled && !c->_activeAndEnabled) engine.EnableComponent(*c);
     }
-    for (size_t i = 0; i < _transform->_children.size(); ++i) {
-        if (!_activeInHierarchy) return;
-        GameObject& child = _transform->_children[i]->GetGameObject();
+    const Snapshot<Transform> children(_transform->_children, [](Transform* t) { return t; });
+    for (size_t i = 0; i < children.size(); ++i) {
+        if (!self || !_activeInHierarchy) return;
+        Transform* t = children[i];
+        if (!t || t->_parent != _transform) continue; // destroyed or moved away by a callback
+        GameObject& child = t->GetGameObject();
         if (child._activeInHierarchy && child._activationPending) {
             child.Activate();
         } else if (child._activeSelf && !child._activeInHierarchy && !child._constructing) {
-            // Attached or re-activated by a callback after the marking pass.
+            // Re-activated by a callback after the marking pass.
             child.MarkActive();
             child.Activate();
         }
@@ -88,30 +132,42 @@ void GameObject::Activate() {
 void GameObject::Deactivate() {
     _activationPending = false;
     Engine& engine = Engine::Current();
-    for (size_t i = 0; i < _components.size(); ++i) {
-        Component* c = _components[i].get();
+    const Ref<GameObject> self(this);
+    _deactivating = true;
+    const auto components = ComponentsOf(_components);
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i];
+        if (!c) continue;
         if (c->_activeAndEnabled) engine.DisableComponent(*c);
-        engine.Routines().StopAll(*c);
+        if (!self) return;
+        if (components[i]) engine.Routines().StopAll(*c);
     }
-    for (size_t i = 0; i < _transform->_children.size(); ++i) {
-        GameObject& child = _transform->_children[i]->GetGameObject();
+    const Snapshot<Transform> children(_transform->_children, [](Transform* t) { return t; });
+    for (size_t i = 0; i < children.size(); ++i) {
+        Transform* t = children[i];
+        if (!t || t->_parent != _transform) continue;
+        GameObject& child = t->GetGameObject();
         if (child._activeInHierarchy) {
             child._activeInHierarchy = false;
             child.Deactivate();
+            if (!self) return;
         }
     }
+    _deactivating = false;
 }
 
 Component* GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->_gameObject = this;
     _components.push_back(std::move(component));
-    if (_activeInHierarchy && !_constructing) {
-        c->_awoken = true;
-        c->Awake();
-        if (c->_enabled && _activeInHierarchy && !c->_activeAndEnabled) Engine::Current().EnableComponent(*c);
-    }
-    return c;
+    if (!_activeInHierarchy || _constructing) return c;
+    const Ref<Component> keep(c);
+    const Ref<GameObject> self(this);
+    c->_awoken = true;
+    c->Awake();
+    if (!keep || !self) return keep.Get(); // Awake destroyed it or its object
+    if (c->_enabled && _activeInHierarchy && !c->_activeAndEnabled) Engine::Current().EnableComponent(*c);
+    return keep.Get();
 }
 
 Component* GameObject::AddComponent(const TypeInfo& type) {

@@ -82,6 +82,7 @@ private:
     bool _activeInHierarchy = false;
     bool _activationPending = false; // marked active, components not yet woken
     bool _constructing = false;      // built by a template: no lifecycle calls until it is complete
+    bool _deactivating = false;      // OnDisable callbacks are running; a nested SetActive(true) is refused
     uint32_t _sceneSlot = 0;
     std::vector<std::unique_ptr<Component>> _components;
 };

@@ -1,5 +1,6 @@
 #include "engine/core/Serialization.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/Debug.h"
@@ -29,10 +30,22 @@ void LoadContext::Warning(std::string_view field, std::string_view message) cons
 void BindContext::RunDeferred() {
     // Fix-ups can be added while running (nested templates); run until none are left.
     for (size_t i = 0; i < _deferred.size(); ++i) {
-        auto fixup = std::move(_deferred[i]);
-        fixup();
+        auto fixup = std::move(_deferred[i].fixup);
+        _deferred[i].target = nullptr;
+        if (fixup) fixup();
     }
     _deferred.clear();
+}
+
+void BindContext::Invalidate(const void* begin, size_t size) {
+    const auto* from = static_cast<const char*>(begin);
+    for (Deferred& d : _deferred) {
+        const auto* at = static_cast<const char*>(d.target);
+        if (at && at >= from && at < from + size) {
+            d.fixup = nullptr;
+            d.target = nullptr;
+        }
+    }
 }
 
 GameObject* BindContext::FindObject(const Scope& scope, std::string_view path) const {
@@ -92,7 +105,7 @@ bool Serializer<Quaternion>::Parse(const Json& j, Quaternion& out, LoadContext& 
     if (j.is_array() && j.size() == 3 && detail::ParseFloats(j, v, 3)) return out = Euler(v[0], v[1], v[2]), true;
     if (j.is_array() && j.size() == 4 && detail::ParseFloats(j, v, 4))
         return out = glm::normalize(Quaternion(v[3], v[0], v[1], v[2])), true;
-    ctx.Error(field, "expected Euler degrees [x, y, z] or a quaternion [x, y, z, w], found " + j.dump());
+    ctx.Error(field, "expected Euler degrees [x, y, z] or a quaternion [x, y, z, w], found " + detail::Quote(j));
     return false;
 }
 
@@ -106,12 +119,58 @@ std::string JsonKind(const Json& j) {
         case Json::value_t::array:
             return "an array";
         case Json::value_t::string:
-            return "the text " + j.dump();
+            return "the text " + Quote(j);
         case Json::value_t::boolean:
             return j.dump();
         default:
-            return "the number " + j.dump();
+            return "the number " + Quote(j);
     }
+}
+
+std::string Quote(const Json& j) {
+    constexpr size_t kMax = 40;
+    std::string out;
+    // Depth-first with an explicit stack of (container, next index): no recursion, and it stops once long enough.
+    struct Open {
+        const Json* value;
+        size_t next;
+        Json::const_iterator it;
+    };
+    std::vector<Open> stack;
+    const auto emit = [&](const Json& v) {
+        if (v.is_array() || v.is_object()) {
+            out += v.is_array() ? '[' : '{';
+            stack.push_back({&v, 0, v.begin()});
+        } else if (v.is_string() && v.get_ref<const std::string&>().size() > kMax) {
+            out += Json(v.get_ref<const std::string&>().substr(0, kMax)).dump();
+        } else {
+            out += v.dump();
+        }
+    };
+    emit(j);
+    while (!stack.empty() && out.size() <= kMax) {
+        Open& top = stack.back();
+        if (top.it == top.value->end()) {
+            out += top.value->is_array() ? ']' : '}';
+            stack.pop_back();
+            continue;
+        }
+        // The same spelling as dump(), so a short value reads exactly as it does in the file's compact form.
+        if (top.next++ > 0) out += ',';
+        if (top.value->is_object()) out += Json(top.it.key()).dump() + ':';
+        const Json& item = *top.it;
+        ++top.it;
+        emit(item);
+    }
+    if (out.size() > kMax || !stack.empty()) {
+        // Cut at a character boundary of UTF-8.
+        size_t cut = std::min(out.size(), kMax);
+        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80)
+            --cut;
+        out.resize(cut);
+        out += "...";
+    }
+    return out;
 }
 
 bool ParseFloats(const Json& j, float* out, int count) {

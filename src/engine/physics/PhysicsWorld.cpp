@@ -11,6 +11,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
+#include "engine/core/Serialization.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
@@ -108,13 +109,14 @@ void PhysicsWorld::LoadLayerCollisions(std::string_view layerTableJson, std::str
     }
     for (const nlohmann::json& pair : list) {
         if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) {
-            Debug::LogError(where + "expected a pair of layer names, found " + pair.dump() + " (skipped)");
+            Debug::LogError(where + "expected a pair of layer names, found " + engine::detail::Quote(pair) +
+                            " (skipped)");
             continue;
         }
         const int a = LayerMask::NameToLayer(pair[0].get<std::string>());
         const int b = LayerMask::NameToLayer(pair[1].get<std::string>());
         if (a < 0 || b < 0) {
-            Debug::LogError(where + "unknown layer in " + pair.dump() + " (skipped)");
+            Debug::LogError(where + "unknown layer in " + engine::detail::Quote(pair) + " (skipped)");
             continue;
         }
         IgnoreLayerCollision(a, b, true);

@@ -146,6 +146,12 @@ bool RenderTexture::Create() {
     return true;
 }
 
+void RenderTexture::SetFormat(RenderTextureFormat format) {
+    if (format == _format) return;
+    if (_created) Release();
+    _format = format;
+}
+
 void RenderTexture::Release() {
     _pixels.clear();
     _pixels.shrink_to_fit();

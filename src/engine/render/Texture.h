@@ -28,6 +28,7 @@ enum class RenderTextureFormat {
     ARGB4444 = 5,
     ARGB1555 = 6,
     Default = 7,
+    ARGB64 = 10, // 16 bits per channel
     ARGBFloat = 11,
     RGFloat = 12,
     RGHalf = 13,
@@ -111,6 +112,8 @@ public:
 
     int GetDepth() const { return _depth; }
     RenderTextureFormat GetFormat() const { return _format; }
+    // A created texture is released first; the next use makes it in the new format.
+    void SetFormat(RenderTextureFormat format);
     // Made on first use; Release frees the pixels until the next Create.
     bool Create();
     void Release();

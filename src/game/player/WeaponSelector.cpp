@@ -2,9 +2,11 @@
 
 #include "engine/tween/Tween.h"
 #include "game/effects/Slime2DScreenEffect.h"
+#include "game/player/LumoGoggles.h"
 #include "game/player/Player.h"
 #include "game/player/QuorilGun.h"
 #include "game/player/Trap.h"
+#include "game/player/VeskMeter.h"
 #include "game/ui/PausePanel.h"
 
 using E = WeaponSelector::E_WEAPON_EQUIPPED;
@@ -38,26 +40,13 @@ std::string WeaponSelector::WeaponName(E weapon) {
     return std::to_string(static_cast<int>(weapon));
 }
 
-namespace {
-// The first component in the loaded scenes whose type is (or derives from) the named one, inactive ones included.
-engine::Component* FindComponentByTypeName(const char* typeName) {
-    const engine::TypeInfo* type = engine::TypeRegistry::Find(typeName);
-    if (!type) return nullptr;
-    for (const auto& scene : engine::Engine::Current().Scenes())
-        for (GameObject* root : scene->GetRootGameObjects())
-            for (Component* c : root->GetComponentsInChildren<Component>(true))
-                if (c->IsA(*type)) return c;
-    return nullptr;
-}
-} // namespace
-
 void WeaponSelector::Awake() {
     Instance = this;
     if (weaponsContainer) _initWeaponsContainerTransform = weaponsContainer->GetParent();
     if (!quorilGun) quorilGun = engine::FindObjectOfType<QuorilGun>(true);
     if (!trap) trap = engine::FindObjectOfType<Trap>(true);
-    if (!veskMeter) veskMeter = FindComponentByTypeName("VeskMeter");
-    if (!lumoGoggles) lumoGoggles = FindComponentByTypeName("LumoGoggles");
+    if (!veskMeter) veskMeter = engine::FindObjectOfType<VeskMeter>(true);
+    if (!lumoGoggles) lumoGoggles = engine::FindObjectOfType<LumoGoggles>(true);
     if (!quorilGun) Debug::LogError("QuorilGun NOT Found!");
     if (!trap) Debug::LogError("Trap NOT Found!");
     if (!veskMeter) Debug::LogError("VeskMeter NOT Found!");
@@ -81,12 +70,14 @@ void WeaponSelector::Start() {
     if (lumoGoggles) lumoGoggles->GetGameObject().SetActive(false);
 }
 
-void WeaponSelector::ShowTool(const Ref<engine::Component>& tool) const {
-    if (tool) engine::CallMethod(*tool, "Show");
+template <class T>
+void WeaponSelector::ShowTool(const Ref<T>& tool) {
+    if (tool) tool->Show();
 }
 
-void WeaponSelector::HideTool(const Ref<engine::Component>& tool) const {
-    if (tool) engine::CallMethod(*tool, "Hide");
+template <class T>
+void WeaponSelector::HideTool(const Ref<T>& tool) {
+    if (tool) tool->Hide();
 }
 
 void WeaponSelector::ShowQuorilGun() const {

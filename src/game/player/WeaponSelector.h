@@ -6,8 +6,10 @@
 
 #include "game/Prelude.h"
 
+class LumoGoggles;
 class QuorilGun;
 class Trap;
+class VeskMeter;
 
 class WeaponSelector : public engine::Component {
     NAURO_TYPE(WeaponSelector, engine::Component)
@@ -26,9 +28,8 @@ public:
     Ref<Transform> weaponsContainer;
     Ref<QuorilGun> quorilGun;
     Ref<Trap> trap;
-    // The detector meter and the vision goggles, reached through their "Show" and "Hide" by name.
-    Ref<engine::Component> veskMeter;
-    Ref<engine::Component> lumoGoggles;
+    Ref<VeskMeter> veskMeter;
+    Ref<LumoGoggles> lumoGoggles;
     float weaponSwitchTime = 1.0f; // seconds of the swing aside and back
 
     static void Describe(engine::TypeBuilder<WeaponSelector>& t);
@@ -69,8 +70,10 @@ private:
     void SetWeaponEquippedNow(E_WEAPON_EQUIPPED weapon);
     void RotateQuorilGunToSide();
     void RotateQuorilGunBackToBottom();
-    void ShowTool(const Ref<engine::Component>& tool) const;
-    void HideTool(const Ref<engine::Component>& tool) const;
+    template <class T>
+    static void ShowTool(const Ref<T>& tool);
+    template <class T>
+    static void HideTool(const Ref<T>& tool);
     void HideQuorilGun() const;
     void ShowQuorilGun() const;
     void HideTrap() const;

@@ -1,11 +1,13 @@
 #include "device/analytics/Analytics.h"
 #include "device/analytics/AnalyticsSink.h"
 #include "device/clock/Clock.h"
+#include "device/settings/Settings.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -139,6 +141,30 @@ TEST_F(AnalyticsTest, JsonLinesFileGetsEveryRecord) {
         EXPECT_EQ(lines[i], AnalyticsSink::ToJsonLine(records[i]));
     EXPECT_EQ(records[1].kind, "dependency_check");
     EXPECT_TRUE(records[1].onSdkThread);
+    fs::remove_all(pattern);
+}
+
+// Log lines and exception texts reach the file and the records masked, even when nothing read the secret
+// through GetSecret first.
+TEST_F(AnalyticsTest, SecretsNeverReachTheJsonLinesFile) {
+    Settings::Reset();
+    setenv("NAURO_BACKEND_SIGNING_KEY", "k3y-in-the-clear", 1);
+    std::string pattern = (fs::temp_directory_path() / "nauro-analytics-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path file = fs::path(pattern) / "analytics.jsonl";
+    ASSERT_TRUE(AnalyticsSink::OpenFile(file));
+    CrashReports::Log("signing with k3y-in-the-clear failed");
+    AnalyticsSink::Write("exception", "Error k3y-in-the-clear",
+                         {{"message", "bad k3y-in-the-clear"}, {"k3y-in-the-clear", {"nested k3y-in-the-clear"}}});
+    AnalyticsSink::CloseFile();
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(text.find("k3y-in-the-clear"), std::string::npos) << text;
+    EXPECT_NE(text.find("***"), std::string::npos);
+    for (const auto& r : AnalyticsSink::Records())
+        EXPECT_EQ(AnalyticsSink::ToJsonLine(r).find("k3y"), std::string::npos);
+    unsetenv("NAURO_BACKEND_SIGNING_KEY");
+    Settings::Reset();
     fs::remove_all(pattern);
 }
 

@@ -1,5 +1,11 @@
 #include "device/prefs/Prefs.h"
+#include "device/common/DeviceFrame.h"
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +14,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <poll.h>
@@ -293,6 +300,164 @@ TEST_F(PrefsTest, UnusableFolderFallsBackToMemoryWithAnError) {
     Prefs::SetInt("a", 1);
     Prefs::Save();
     EXPECT_EQ(Prefs::GetInt("a"), 1);
+}
+
+// What another process reading the file sees: only committed rows.
+std::optional<std::string> StoredText(const fs::path& file, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::optional<std::string> out;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT CAST(value AS TEXT) FROM prefs WHERE key = ?1", -1, &s, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(s) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        }
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+// A system that writes during the frame, as game code does.
+struct WritesInFrame : engine::EngineSystem {
+    int value = 0;
+    void OnInput() override {
+        if (value) device::Prefs::SetInt("progress", value);
+    }
+};
+
+TEST_F(PrefsTest, WhatAFrameWroteIsCommittedByTheEndOfThatFrame) {
+    ASSERT_TRUE(Prefs::Open(_file));
+    {
+        engine::Engine engine;
+        device::AttachDeviceServices(engine);
+        auto& writer = engine.GetSystem<WritesInFrame>();
+        writer.value = 7;
+        engine.StepFrame(1.0f / 60.0f);
+        EXPECT_EQ(StoredText(_file, "progress"), "7");
+        writer.value = 8;
+        engine.StepFrame(1.0f / 60.0f);
+        EXPECT_EQ(StoredText(_file, "progress"), "8");
+        writer.value = 0;
+
+        // Written between frames: committed when the application pauses ...
+        Prefs::SetString("first run", "done");
+        EXPECT_EQ(StoredText(_file, "first run"), std::nullopt);
+        engine::Application::SetPaused(true);
+        EXPECT_EQ(StoredText(_file, "first run"), "done");
+        engine::Application::SetPaused(false);
+        // ... and when a scene goes away.
+        Prefs::SetInt("episode", 3);
+        engine.UnloadScene(engine.GetActiveScene());
+        EXPECT_EQ(StoredText(_file, "episode"), "3");
+    }
+    Prefs::Close();
+}
+
+TEST_F(PrefsTest, ALockedStoreIsRetriedAtTheNextCommitAndMergedNotReplaced) {
+    ASSERT_TRUE(Prefs::Open(_file));
+    Prefs::SetInt("mine", 1);
+    Prefs::Save();
+    // Another process on the same folder stores its own key and then holds the write lock.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(_file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "INSERT INTO prefs VALUES ('theirs', 0, 5)", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    engine::LogCapture log;
+    Prefs::SetInt("mine", 2);
+    Prefs::SetString("new", "x");
+    Prefs::Save();
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "written again at the next commit"));
+    EXPECT_EQ(StoredText(_file, "mine"), "1");
+    Prefs::Save();
+    EXPECT_EQ(log.Count(engine::LogType::Error), 1) << "one error for one failing stretch";
+
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    Prefs::Save();
+    EXPECT_EQ(StoredText(_file, "mine"), "2");
+    EXPECT_EQ(StoredText(_file, "new"), "x");
+    EXPECT_EQ(StoredText(_file, "theirs"), "5") << "the retry merged its keys instead of rewriting the table";
+
+    // Deletes wait for the lock the same way.
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Prefs::DeleteKey("new");
+    Prefs::Save();
+    EXPECT_EQ(StoredText(_file, "new"), "x");
+    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    Prefs::Save();
+    EXPECT_EQ(StoredText(_file, "new"), std::nullopt);
+    EXPECT_EQ(StoredText(_file, "theirs"), "5");
+    sqlite3_close(other);
+    Prefs::Close();
+}
+
+// Runs `check` in a child process that may not open files it does not own (root may read anything, so it
+// becomes an ordinary user first); returns the child's exit code.
+int RunAsOtherUser(const std::function<int()>& check) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+        engine::Debug::SetPrintEnabled(false);
+        _exit(check());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+TEST_F(PrefsTest, AStoreTheUserMayNotReadIsAPermissionProblemNotCorruption) {
+    ASSERT_TRUE(Prefs::Open(_file));
+    Prefs::SetInt("progress", 4);
+    Prefs::Close();
+    const auto size = fs::file_size(_file);
+    fs::permissions(_dir, fs::perms::all);
+    fs::permissions(_file.parent_path(), fs::perms::all);
+    fs::permissions(_file, fs::perms::none);
+    const int code = RunAsOtherUser([&] {
+        engine::LogCapture log;
+        if (Prefs::Open(_file)) return 1;
+        if (!log.Contains(engine::LogType::Error, "permission problem, not corruption")) return 2;
+        if (log.Contains(engine::LogType::Error, "corrupt or unreadable")) return 3;
+        // The game runs on in memory.
+        Prefs::SetInt("progress", 9);
+        Prefs::Save();
+        return Prefs::GetInt("progress") == 9 ? 0 : 4;
+    });
+    EXPECT_EQ(code, 0);
+    fs::permissions(_file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(MovedAside().empty());
+    EXPECT_EQ(fs::file_size(_file), size);
+    ASSERT_TRUE(Prefs::Open(_file));
+    EXPECT_EQ(Prefs::GetInt("progress"), 4);
+}
+
+TEST_F(PrefsTest, AReadOnlyFolderWithAGoodStoreStillGivesItsProgress) {
+    ASSERT_TRUE(Prefs::Open(_file));
+    Prefs::SetInt("progress", 4);
+    Prefs::SetString("name", "kept");
+    Prefs::Close();
+    fs::permissions(_dir, fs::perms::all);
+    const auto readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(_file, readOnly);
+    fs::permissions(_file.parent_path(),
+                    readOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+    const int code = RunAsOtherUser([&] {
+        engine::LogCapture log;
+        if (Prefs::Open(_file)) return 1;
+        if (!log.Contains(engine::LogType::Error, "read-only")) return 2;
+        if (Prefs::GetInt("progress") != 4 || Prefs::GetString("name") != "kept") return 3;
+        Prefs::SetInt("progress", 5);
+        Prefs::Close();
+        return 0;
+    });
+    fs::permissions(_file.parent_path(), fs::perms::owner_all);
+    fs::permissions(_file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(MovedAside().empty());
+    ASSERT_TRUE(Prefs::Open(_file));
+    EXPECT_EQ(Prefs::GetInt("progress"), 4);
 }
 
 TEST_F(PrefsTest, DefaultFolderFollowsXdgDataHome) {

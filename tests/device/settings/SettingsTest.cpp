@@ -72,6 +72,23 @@ TEST_F(SettingsTest, LongerSecretIsMaskedWhole) {
     EXPECT_EQ(Settings::Mask("[abcdef] [abc]"), "[***] [***]");
 }
 
+// Known secret names are secrets before anyone asks for them through GetSecret.
+TEST_F(SettingsTest, KnownSecretsAreMaskedFromTheMomentTheyAreRead) {
+    setenv("NAURO_STORAGE_ACCOUNT_KEY", "env-storage-key", 1);
+    ASSERT_TRUE(Settings::LoadFile(Write(R"({"BACKEND_SIGNING_KEY": "file-signing-key", "PLAIN": "plain-value"})")));
+    EXPECT_EQ(Settings::Mask("early: file-signing-key env-storage-key plain-value"), "early: *** *** plain-value");
+    // A plain Get of a secret name gives the value, and the value stays masked.
+    EXPECT_EQ(Settings::Get(Settings::BackendSigningKey), "file-signing-key");
+    // A name first asked for as a secret is one for Get too, and so is a default given for it.
+    EXPECT_EQ(Settings::GetSecret("CUSTOM_TOKEN", "built-in-token"), "built-in-token");
+    EXPECT_EQ(Settings::Mask("built-in-token"), "***");
+}
+
+TEST_F(SettingsTest, SecretsOnlyInTheEnvironmentAreMaskedWithoutASettingsFile) {
+    setenv("NAURO_BACKEND_SIGNING_KEY", "only-in-env", 1);
+    EXPECT_EQ(Settings::Mask("a line written before any read: only-in-env"), "a line written before any read: ***");
+}
+
 TEST_F(SettingsTest, BrokenFileIsLoggedAndIgnored) {
     engine::LogCapture log;
     EXPECT_FALSE(Settings::LoadFile(Write("{ not json")));

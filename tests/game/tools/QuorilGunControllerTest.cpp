@@ -8,6 +8,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "game/input/InputManager.h"
+#include "game/player/utilities/SmoothFollow.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -60,6 +61,8 @@ protected:
 };
 
 TEST_F(QuorilGunControllerTest, InputHandlersAreAddedOnceAndGoWithTheController) {
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0) << "the controller's content loads cleanly";
+    EXPECT_EQ(gun->layerMask, LayerMask::GetMask({"ghost", "planesDetected", "projectile"}));
     for (int i = 0; i < 3; ++i) {
         gun->GetGameObject().SetActive(false);
         gun->GetGameObject().SetActive(true);
@@ -151,6 +154,27 @@ TEST_F(QuorilGunControllerTest, OverheatStopsShootingWhileTheFingerStaysDownAndT
     EXPECT_FALSE(gun->audioHeat->overheatReached);
     EXPECT_GT(Pitch(), 0.0f);
     EXPECT_LT(Pitch(), 0.01f);
+}
+
+TEST_F(QuorilGunControllerTest, SwappingFollowersSmoothsBothForOneSecondAndEnablesTheChosenOne) {
+    using NauroAR::Utilities::SmoothFollow;
+    gun->StartSwapSmoothFollow(); // no followers: nothing
+    EXPECT_FALSE(gun->IsSwappingSmoothFollow());
+    auto* primary = engine::GameObject::Create("Primary")->AddComponent<SmoothFollow>();
+    auto* secondary = engine::GameObject::Create("Secondary")->AddComponent<SmoothFollow>();
+    primary->smoothPosition = secondary->smoothPosition = false;
+    gun->primarySmoothFollow = primary;
+    gun->secondarySmoothFollow = secondary;
+    gun->primaryTool = false;
+    gun->StartSwapSmoothFollow();
+    EXPECT_TRUE(primary->smoothPosition && secondary->smoothPosition);
+    EXPECT_FALSE(primary->IsEnabled());
+    EXPECT_TRUE(secondary->IsEnabled());
+    StepSeconds(0.9f);
+    EXPECT_TRUE(gun->IsSwappingSmoothFollow());
+    StepSeconds(0.2f);
+    EXPECT_FALSE(gun->IsSwappingSmoothFollow());
+    EXPECT_FALSE(primary->smoothPosition || secondary->smoothPosition);
 }
 
 } // namespace
