@@ -190,7 +190,7 @@ void PlayGame(engine::Engine& engine, const RunOptions& options, float step, Run
     bool wasInGame = false;
     int lookFrames = 0;   // frames the player has looked at the page it ended on
     bool arrived = false; // the menu scene has shown its first page since it loaded
-    for (int64_t i = 0; result.sceneLoaded && i < frames && !engine::Application::quitRequested; ++i) {
+    for (int64_t i = 0; result.sceneLoaded && i < frames && Running(); ++i) {
         const std::string scene = engine::SceneManager::GetActiveScene().name;
         const bool inGame = scene == kGameScene;
         if (wasInGame && !inGame) {
