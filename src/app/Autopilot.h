@@ -9,6 +9,7 @@
 
 #include "app/AutopilotCards.h"
 #include "app/AutopilotChess.h"
+#include "app/AutopilotTower.h"
 #include "engine/core/Event.h"
 #include "engine/math/Types.h"
 #include "game/episodes/EpisodePart.h"
@@ -67,6 +68,7 @@ private:
     engine::Quaternion _look{1.0f, 0.0f, 0.0f, 0.0f};
     AutopilotCards _cards;
     AutopilotChess _chess;
+    AutopilotTower _tower;
 };
 
 } // namespace app

@@ -140,6 +140,12 @@ bool AutopilotChess::Play(const Vector3& eye, engine::Quaternion& look) {
                 _stillFrames = 0;
                 break;
             }
+            // A tap the board did not take (it was still settling): look again and tap anew.
+            if (_tappedFrames > kRetapFrames && !glowing.empty()) {
+                _step = Step::Watching;
+                _stillFrames = 0;
+                break;
+            }
             // The glow went out without a red flash: the board plays on.
             if (_tappedFrames > 3 && glowing.empty()) {
                 if (static_cast<size_t>(_turn) == _known.size()) _known.push_back(_tapped);

@@ -23,6 +23,8 @@ public:
 
     // Frames the board is watched, still, before a tap.
     static constexpr int kSettleFrames = 20;
+    // Frames after a tap with the pieces still glowing before the tap counts as not taken.
+    static constexpr int kRetapFrames = 90;
 
 private:
     enum class Step { Watching, Tapped };

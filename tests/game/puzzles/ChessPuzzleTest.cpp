@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "device/android/Android.h"
 #include "engine/anim/Animator.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
@@ -32,6 +33,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         UseGameContent();
+        device::Android::Reset();
         GameObject* cam = GameObject::Create("Camera");
         cam->tag = "MainCamera";
         cam->AddComponent<engine::Camera>();
@@ -51,6 +53,7 @@ protected:
         subs.Add(Puzzle::EventPuzzleSolved, [this] { events.push_back("solved"); });
         subs.Add(Puzzle::EventPuzzleComplete, [this](int) { events.push_back("complete"); });
         subs.Add(Puzzle::EventPuzzleShowInfoButton, [this] { events.push_back("info"); });
+        subs.Add(Puzzle::EventPuzzleTutorialClosed, [this] { events.push_back("tutorialClosed"); });
     }
     void TearDown() override {
         subs.Clear();
@@ -160,6 +163,7 @@ TEST_P(ChessMoves, AgainstTheBoard) {
         EXPECT_TRUE(puzzle->highlightSquareRed->IsActiveSelf());
         EXPECT_TRUE(log.Contains("<color=red>Player Selected the WRONG piece! Resetting board ...</color>"));
         EXPECT_FALSE(Glows(Piece("WhiteKnight")));
+        EXPECT_EQ(device::Android::Record().haptics.size(), 1u);
         // Seven flashes, the fade, the board back at the start of the game, then the demonstration again.
         ASSERT_TRUE(
             StepUntil([this] { return log.Contains("ChessPuzzle.ResetBoard() Complete! replayIntro?: True"); }, 7.0f));
@@ -238,6 +242,8 @@ TEST_F(ChessPuzzleTest, AWrongTapFlashesTheSharedMaterialsRedSevenTimesAndRestor
         StepFrames(1);
     }
     EXPECT_EQ(flashes, 7);
+    EXPECT_TRUE(log.Contains("totalFlashingTime: 3.5"));
+    EXPECT_TRUE(log.Contains("totalFlashingTime: 0.5"));
     EXPECT_EQ(puzzle->whitePiecesMat->GetColor("_Color"), white);
     EXPECT_FALSE(RedGrid());
 }
@@ -246,6 +252,7 @@ TEST_F(ChessPuzzleTest, ATutorialReopenedAtThePlayersTurnLeavesTheBoardWaitingFo
     OpenToFirstTurn();
     EndSubEpisode(puzzle->subepisodeTutorial); // the info button's tutorial ends
     StepFrames(60 * 3);
+    EXPECT_TRUE(events.empty()) << "this puzzle raises no tutorial-closed event";
     EXPECT_EQ(Board().speed, 0.0f);
     EXPECT_EQ(puzzle->chessPuzzleAnimator->speed, 1.0f);
     EXPECT_EQ(BoardState(), "FullAnimation");

@@ -27,6 +27,15 @@ constexpr const char* kClose = "ChessPuzzle_Close";
 constexpr int kFailSound = 0;
 constexpr int kLevitationSound = 1;
 constexpr float kTapRayLength = 1000.0f;
+
+// "3.5", not "3.500000".
+std::string Number(float value) {
+    std::string text = std::to_string(value);
+    while (text.size() > 1 && text.back() == '0')
+        text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
+}
 } // namespace
 
 void ChessPuzzle::Describe(engine::TypeBuilder<ChessPuzzle>& t) {
@@ -318,7 +327,7 @@ Routine ChessPuzzle::FlashRedRoutine() {
     float totalFlashingTime = 3.5f;
     const float step = 0.25f;
     while (totalFlashingTime > 0.0f) {
-        Debug::Log("totalFlashingTime: " + std::to_string(totalFlashingTime));
+        Debug::Log("totalFlashingTime: " + Number(totalFlashingTime));
         totalFlashingTime -= 2.0f * step;
         const Color red(1.0f, 0.0f, 0.0f, 1.0f);
         if (whitePiecesMat) whitePiecesMat->SetColor(kColorProperty, red);
