@@ -42,4 +42,12 @@ void EngineTest::StepFrames(int n, float step) {
 
 void EngineTest::StepSeconds(float seconds) { StepFrames(static_cast<int>(std::ceil(seconds / kFrameStep - 1e-4f))); }
 
+bool EngineTest::StepUntil(const std::function<bool()>& done, float maxSeconds) {
+    for (int i = 0; i < static_cast<int>(maxSeconds * 60.0f); ++i) {
+        if (done()) return true;
+        StepFrames(1);
+    }
+    return done();
+}
+
 } // namespace nauro::test

@@ -31,6 +31,8 @@ protected:
     void StepFrames(int n, float step = kFrameStep);
     // Runs frames of kFrameStep until `seconds` of real time have passed (rounded up to a frame).
     void StepSeconds(float seconds);
+    // Steps frames of kFrameStep until `done` holds (tested before each frame); false after `maxSeconds`.
+    bool StepUntil(const std::function<bool()>& done, float maxSeconds);
     // Called before each frame with the frame number about to run: the seam for scripted input.
     std::function<void(int64_t frame)> beforeFrame;
     // This engine's scripted input source (touches, swipes, keys, camera moves), played frame by frame.

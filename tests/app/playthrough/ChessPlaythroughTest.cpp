@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "RunCapture.h"
 #include "app/Runner.h"
 
 namespace {
@@ -26,16 +27,7 @@ protected:
         options.contentDir = NAURO_GAME_CONTENT;
         options.saveDir = saveDir.string();
         options.logLevel = "error";
-        std::FILE* out = std::tmpfile();
-        options.courseOut = out;
-        const app::RunResult result = app::Run(options);
-        std::rewind(out);
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, out)) > 0)
-            course.append(buffer, n);
-        std::fclose(out);
-        return result;
+        return nauro::test::RunCapturingCourse(options, course);
     }
 
     std::filesystem::path saveDir;

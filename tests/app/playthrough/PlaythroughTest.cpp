@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "RunCapture.h"
 #include "app/Runner.h"
 #include "device/prefs/Prefs.h"
 #include "device/settings/Settings.h"
@@ -40,16 +41,7 @@ protected:
         if (contentOverride.empty()) options.contentDir = NAURO_GAME_CONTENT;
         if (saveDirOverride.empty()) options.saveDir = saveDir.string();
         options.logLevel = "error";
-        std::FILE* out = std::tmpfile();
-        options.courseOut = out;
-        const app::RunResult result = app::Run(options);
-        std::rewind(out);
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, out)) > 0)
-            course.append(buffer, n);
-        std::fclose(out);
-        return result;
+        return nauro::test::RunCapturingCourse(options, course);
     }
 
     std::filesystem::path saveDir;

@@ -72,13 +72,6 @@ protected:
     engine::Animator& Board() const { return *puzzle->chessboardAnimator; }
     std::string BoardState() const { return Board().GetCurrentAnimatorStateInfo(0).Name(); }
     bool RedGrid() const { return puzzle->chessboardGridRed->IsActiveSelf(); }
-    bool StepUntil(const std::function<bool()>& done, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
-            if (done()) return true;
-            StepFrames(1);
-        }
-        return done();
-    }
     void EndSubEpisode(const EpisodeStructure* asset) {
         EpisodeStructure ended;
         ended.name = asset->name;

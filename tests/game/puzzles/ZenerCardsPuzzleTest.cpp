@@ -60,13 +60,6 @@ protected:
         EngineTest::TearDown();
     }
 
-    bool StepUntil(const std::function<bool()>& done, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
-            if (done()) return true;
-            StepFrames(1);
-        }
-        return done();
-    }
     void EndSubEpisode(const EpisodeStructure* asset) {
         EpisodeStructure ended;
         ended.name = asset->name;

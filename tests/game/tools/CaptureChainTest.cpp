@@ -18,15 +18,6 @@ using E = WeaponSelector::E_WEAPON_EQUIPPED;
 
 class CaptureChain : public ToolsTest {
 protected:
-    // Steps frames until `done` holds; false after `maxSeconds`.
-    bool StepUntil(const std::function<bool()>& done, float maxSeconds) {
-        for (int i = 0; i < static_cast<int>(maxSeconds * 60.0f); ++i) {
-            if (done()) return true;
-            StepFrames(1);
-        }
-        return done();
-    }
-
     Enemy* SpawnGhost() {
         managerObject = engine::GameObject::Create("EnemyManager");
         manager = managerObject->AddComponent<EnemyManager>();

@@ -44,13 +44,6 @@ protected:
         if (beforeStart) beforeStart(*rank);
         StepFrames(1);
     }
-    bool StepUntil(const std::function<bool()>& done, float maxSeconds) {
-        for (int i = 0; i < static_cast<int>(maxSeconds * 60.0f); ++i) {
-            if (done()) return true;
-            StepFrames(1);
-        }
-        return done();
-    }
     // Fires at the ghost until the beam damages it.
     void StartDamaging() {
         EquipGun();
