@@ -24,7 +24,7 @@ using Menus::ContainmentMenu;
 
 constexpr float kCardWidth = 300.0f;
 
-struct CardSpec {
+struct CardEntry {
     int episodeIndex;
     std::string model, name;
 };
@@ -45,7 +45,7 @@ protected:
         return child;
     }
 
-    ContainmentMenu* MakePage(const std::vector<CardSpec>& specs) {
+    ContainmentMenu* MakePage(const std::vector<CardEntry>& entries) {
         GameObject* root = GameObject::Create("Gallery");
         root->SetActive(false);
         root->AddComponent<engine::ui::RectTransform>();
@@ -58,15 +58,15 @@ protected:
         auto* listRect = list->AddComponent<engine::ui::RectTransform>();
         list->AddComponent<engine::ui::HorizontalLayoutGroup>()->padding.left = 365;
         scrollRect->content = listRect;
-        for (const CardSpec& spec : specs) {
-            GameObject* object = Child(list, "Card" + std::to_string(spec.episodeIndex));
+        for (const CardEntry& entry : entries) {
+            GameObject* object = Child(list, "Card" + std::to_string(entry.episodeIndex));
             object->AddComponent<engine::ui::RectTransform>()->SetSizeDelta(Vector2(kCardWidth, 400.0f));
             auto* card = object->AddComponent<ContainmentGhostUIPrefab>();
             card->episodes = &catalogue;
-            card->myEpisodeIndex = spec.episodeIndex;
-            card->ghostPrefabName = spec.model;
-            card->ghostName = spec.name;
-            card->ghostClass = "Class " + spec.name;
+            card->myEpisodeIndex = entry.episodeIndex;
+            card->ghostPrefabName = entry.model;
+            card->ghostName = entry.name;
+            card->ghostClass = "Class " + entry.name;
             card->unknownOuterCircle = Child(object, "Unknown");
             card->ghostImage = Child(object, "Image");
             cards.push_back(card);
