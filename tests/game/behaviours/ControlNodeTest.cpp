@@ -358,5 +358,37 @@ TEST_F(ControlNodeTest, CustomActionDisablingAfterTriggeringStopsWithoutItsDisab
     EXPECT_FALSE(probes[1]->IsRunning);
 }
 
+// A death with the dead behaviours kept stops a changer or custom action unless one of its records reacts to the
+// death, a grab or a release; ordinary running nodes stop whatever they hold.
+TEST_F(ControlNodeTest, ADeathKeepsOnlyTheChangersAndCustomActionsThatReactToIt) {
+    const auto changerOn = [this](const char* name, ETRIGGER trigger) {
+        auto* changer = AddNode<EnemyBehaviourChanger>(ghost, name);
+        TriggerBehaviour entry;
+        entry.trigger = trigger;
+        changer->triggersList = {entry};
+        return changer;
+    };
+    auto* onDeath = changerOn("OnDeath", ETRIGGER::DEAD);
+    auto* onGrab = changerOn("OnGrab", ETRIGGER::ENEMY_GRABBED);
+    auto* onNear = changerOn("OnNear", ETRIGGER::PLAYERS_NEAR);
+    auto* action = AddNode<EnemyBehaviourCustomAction>(ghost, "Action");
+    TriggerCustomAction actionEntry;
+    actionEntry.trigger = ETRIGGER::HEALTH_REMAINING;
+    action->triggersList = {actionEntry};
+    ghost->runDeadBehavioursOnKill = true;
+    Activate(ghost);
+    for (EnemyBehaviour* node : std::initializer_list<EnemyBehaviour*>{onDeath, onGrab, onNear, action})
+        node->EnableBehaviour();
+    probes[0]->EnableBehaviour();
+
+    ghost->Kill();
+    EXPECT_TRUE(onDeath->IsRunning) << "it reacts to the death itself";
+    EXPECT_TRUE(onGrab->IsRunning) << "a grab or release may still come";
+    EXPECT_FALSE(onNear->IsRunning);
+    EXPECT_FALSE(action->IsRunning);
+    EXPECT_FALSE(probes[0]->IsRunning) << "ordinary nodes stop";
+    EXPECT_TRUE(log.Contains("* Ignoring disable of: 'OnDeath' behaviour. Type: DEAD"));
+}
+
 } // namespace
 } // namespace nauro::test
