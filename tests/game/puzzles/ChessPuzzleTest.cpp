@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "PuzzleTestSupport.h"
 #include "device/android/Android.h"
 #include "engine/anim/Animator.h"
 #include "engine/input/Input.h"
@@ -26,6 +27,8 @@
 
 namespace {
 
+using nauro::test::EndSubEpisode;
+
 using PartType = EpisodePart::PartType;
 
 class ChessPuzzleTest : public nauro::test::EngineTest {
@@ -34,14 +37,11 @@ protected:
         EngineTest::SetUp();
         UseGameContent();
         device::Android::Reset();
-        GameObject* cam = GameObject::Create("Camera");
-        cam->tag = "MainCamera";
-        cam->AddComponent<engine::Camera>();
-        cam->GetTransform().SetPosition(Vector3(0.0f, 1.6f, -1.2f));
-        cam->GetTransform().SetRotation(engine::LookRotation(Vector3(0.0f, 0.8f, 0.0f) - Vector3(0.0f, 1.6f, -1.2f)));
-        GameObject::Create("Indicators")->AddComponent<TargetIndicatorsUIContainer>();
-        player = GameObject::Create("Player")->AddComponent<Player>();
-        player->GetTransform().SetPosition(Vector3(0.0f, 1.6f, -0.5f));
+        const nauro::test::PuzzleStage stage = nauro::test::MakePuzzleStage();
+        stage.camera->GetTransform().SetPosition(Vector3(0.0f, 1.6f, -1.2f));
+        stage.camera->GetTransform().SetRotation(
+            engine::LookRotation(Vector3(0.0f, 0.8f, 0.0f) - Vector3(0.0f, 1.6f, -1.2f)));
+        player = stage.player;
         const auto* tmpl = Resources::Load<Template>("Templates/Puzzles/ChessPuzzle");
         ASSERT_NE(tmpl, nullptr);
         GameObject* go = engine::Instantiate(*tmpl, Vector3(0.0f), engine::QuaternionIdentity);
@@ -72,11 +72,6 @@ protected:
     engine::Animator& Board() const { return *puzzle->chessboardAnimator; }
     std::string BoardState() const { return Board().GetCurrentAnimatorStateInfo(0).Name(); }
     bool RedGrid() const { return puzzle->chessboardGridRed->IsActiveSelf(); }
-    void EndSubEpisode(const EpisodeStructure* asset) {
-        EpisodeStructure ended;
-        ended.name = asset->name;
-        EpisodeManager::EventSubEpisodeEnded.Raise(&ended);
-    }
     bool AtPlayersTurn() const { return Glows(Piece("WhiteKnight")) && Mathf::Approximately(Board().speed, 0.0f); }
     // Activates the puzzle, steps back, closes the tutorial and waits for the first turn.
     void OpenToFirstTurn() {

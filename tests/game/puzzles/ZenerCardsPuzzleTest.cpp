@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "PuzzleTestSupport.h"
 #include "engine/anim/Animator.h"
 #include "engine/math/Rotation.h"
 #include "engine/render/Camera.h"
@@ -23,6 +24,8 @@
 
 namespace {
 
+using nauro::test::EndSubEpisode;
+
 using Symbol = ZenerCard::E_CARD_TYPE;
 using Phase = ZenerCardsPuzzle::E_PUZZLE_PHASE;
 
@@ -33,12 +36,7 @@ protected:
         UseGameContent();
         log.Clear();
         events.clear();
-        GameObject* cam = GameObject::Create("Camera");
-        cam->tag = "MainCamera";
-        cam->AddComponent<engine::Camera>();
-        GameObject::Create("Indicators")->AddComponent<TargetIndicatorsUIContainer>();
-        player = GameObject::Create("Player")->AddComponent<Player>();
-        player->GetTransform().SetPosition(Vector3(0.0f, 1.6f, -0.5f));
+        player = nauro::test::MakePuzzleStage().player;
         const auto* rack = Resources::Load<Template>("Templates/Tools/WeaponRack");
         ASSERT_NE(rack, nullptr);
         engine::Instantiate(*rack, Vector3(0.0f), engine::QuaternionIdentity);
@@ -60,11 +58,6 @@ protected:
         EngineTest::TearDown();
     }
 
-    void EndSubEpisode(const EpisodeStructure* asset) {
-        EpisodeStructure ended;
-        ended.name = asset->name;
-        EpisodeManager::EventSubEpisodeEnded.Raise(&ended);
-    }
     ZenerCard* Card(const char* name) const {
         engine::Transform* t = puzzle->GetTransform().Find(std::string("Cards/") + name);
         return t ? t->GetGameObject().GetComponent<ZenerCard>() : nullptr;
