@@ -95,10 +95,8 @@ void ZenerCardsPuzzle::OnDisable() {
     UnsubscribeSelection();
 }
 
-void ZenerCardsPuzzle::Update() {
-    if (_targetsSet) return;
-    // Once, before the first active frame: the cards face the player, and the damage effect stays before the camera.
-    _targetsSet = true;
+void ZenerCardsPuzzle::Start() {
+    // The cards face the player, and the damage effect stays before the camera.
     Transform* player = _player ? &_player->GetTransform() : nullptr;
     if (GameObject* container = cardsContainer.Get())
         for (SmoothLookAt* look : container->GetComponentsInChildren<SmoothLookAt>(true))

@@ -73,7 +73,8 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void Update() override;
+    // Once, before the first active frame.
+    void Start() override;
     void PuzzleSolved() override;
 
 private:
@@ -129,7 +130,6 @@ private:
     Ref<ZenerCard> _toReplaceZenerCard, _toReplaceZenerCard2;
     Ref<ZenerCard> _playerSelectedCard;
     E_PUZZLE_PHASE _currentPuzzlePhase = E_PUZZLE_PHASE::INTRO;
-    bool _targetsSet = false;
     engine::EventToken _selectionToken{};
     bool _selectionSubscribed = false;
     Subscriptions _cardSubs{this};
