@@ -99,11 +99,12 @@ Routine ZenerCardsPuzzle::Swap2Cards(Ref<ZenerCard> card1, Ref<ZenerCard> card2,
     SetAnimatorEnabled(false);
     co_await NextFrame();
     if (!card1 || !card2) co_return;
-    Transform* parent = card1->GetTransform().GetParent();
+    // Held across the swap's frames, so checked for life when the cards go back under it.
+    const Ref<Transform> parent = card1->GetTransform().GetParent();
     const Vector3 p1 = card1->GetTransform().GetLocalPosition();
     const Vector3 p2 = card2->GetTransform().GetLocalPosition();
     PlayShuffleSound();
-    GameObject* pivot = GameObject::Create("Pivot", parent);
+    GameObject* pivot = GameObject::Create("Pivot", parent.Get());
     Ref<GameObject> pivotRef = pivot;
     pivot->GetTransform().SetLocalPosition((p1 + p2) * 0.5f);
     pivot->GetTransform().SetLocalRotation(Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
@@ -129,7 +130,7 @@ Routine ZenerCardsPuzzle::Swap2Cards(Ref<ZenerCard> card1, Ref<ZenerCard> card2,
     }
     // Exactly exchanged, whatever the curve's last value.
     for (const Ref<ZenerCard>& card : {card1, card2})
-        if (card) card->GetTransform().SetParent(parent, true);
+        if (card) card->GetTransform().SetParent(parent.Get(), true);
     if (card1) card1->GetTransform().SetLocalPosition(p2);
     if (card2) card2->GetTransform().SetLocalPosition(p1);
     for (SmoothLookAt* look : {look1.Get(), look2.Get()})
