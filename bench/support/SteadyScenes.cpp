@@ -160,6 +160,8 @@ std::string BuildBattle(GameEngine& game, BattleScene& scene) {
     scene.ghost = manager->SpawnEnemy("GhostWisp", nullptr, Vector3(0.0f, 0.3f, 3.0f), QuaternionIdentity);
     if (!selector || !scene.gun || !scene.ghost) return "The rack's tools or the ghost are missing.";
     scene.ghost->ForceSetEnemyHealth(1 << 30);
+    // Its graph still runs, but at speed 0 its circling of the player leaves it where the still beam points.
+    scene.ghost->EnemySpeedMultiplier(0.0f);
 
     selector->SetWeaponEquipped(WeaponSelector::E_WEAPON_EQUIPPED::QUORIL_GUN);
     game.Step(66); // the weapon's start-up

@@ -201,7 +201,7 @@ protected:
 
 TEST_F(AvoidanceTest, TouchingEnemiesArePushedApartAndDroppedAtTheirUnassignDistance) {
     Enemy* a = MakeBody("A", {0, 0, 0});
-    Enemy* b = MakeBody("B", {0.3f, 0, 0});
+    Enemy* b = MakeBody("B", {0.3f, 0.1f, 0}); // a little higher: the push would also take A down
     auto* node = AddNode<EnemyBehaviourAvoidCollision>(a, "Avoid");
     node->avoidCollisionLerpSpeed = 3.0f;
     node->freezeY = true;

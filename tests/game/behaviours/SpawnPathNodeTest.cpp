@@ -128,6 +128,29 @@ TEST_F(SpawnPathNodeTest, NoEntranceAnnouncesOnItsFirstTickAndLocalFlightUsesThe
     EXPECT_NEAR(engine::Distance(l->GetTransform().GetLocalPosition(), Vector3(2, 0, 0)), 0.0f, 1e-5f);
 }
 
+TEST_F(SpawnPathNodeTest, BackFacingThePortalFacesAlongTheWayToTheGoalLevelAndKeepsItOnArrival) {
+    auto* portal = GameObject::Create("Portal");
+    portal->GetTransform().SetPosition({2, 0, 0});
+    Enemy* g = MakeGhost("Flyer");
+    g->GetTransform().SetPosition({2, 0, 0});
+    auto* node = AddNode<EnemyBehaviourSpawnPath>(g, "Spawn");
+    node->spawnType = SpawnType::FLY_TO_PLACE;
+    node->lookType = EnemyBehaviourSpawnPath::ELOOK_TYPE::BACK_FACING_PORTAL;
+    node->referencePoint = &portal->GetTransform();
+    node->targetPosition = {-3, 2, 0}; // out of the portal, up and toward -x
+    node->spawnTime = 3.0f;
+    node->speed = 2.0f;
+    Activate(g);
+    StepFrames(10);
+    // Facing the goal, pitch levelled: straight along -x, the portal behind.
+    const Vector3 forward = g->GetTransform().GetForward();
+    EXPECT_NEAR(forward.x, -1.0f, 1e-4f);
+    EXPECT_NEAR(forward.y, 0.0f, 1e-4f);
+    StepSeconds(4.0f);
+    EXPECT_EQ(ArrivalsOf(g), 1);
+    EXPECT_NEAR(g->GetTransform().GetForward().x, -1.0f, 1e-4f);
+}
+
 TEST_F(SpawnPathNodeTest, PooledEnemyRandomisedInAFormationArrivesAroundItsContentGoalEveryUse) {
     auto* formationObject = GameObject::Create("Formation");
     formationObject->AddComponent<EnemyFormation>();
@@ -277,6 +300,25 @@ TEST_F(SpawnPathNodeTest, StackersPileNewcomersAtTheBottomLiftingAndTurningTheEa
     Activate(late);
     EXPECT_NEAR(members[0]->GetTransform().GetPosition().y, 2 * h, 1e-5f);
     EXPECT_NEAR(members[1]->GetTransform().GetPosition().y, 2 * h, 1e-5f);
+}
+
+TEST_F(SpawnPathNodeTest, PooledStackerMadeOutsideAnyFormationJoinsThePileItIsSpawnedInto) {
+    auto* pile = GameObject::Create("Pile");
+    pile->AddComponent<EnemyFormation>();
+    Enemy* bottom = MakeGhost("Stacked");
+    bottom->GetTransform().SetParent(&pile->GetTransform(), false);
+    bottom->GetGameObject().AddComponent<engine::BoxCollider>()->size = {1, 0.5f, 1};
+    AddNode<EnemyBehaviourStacker>(bottom, "Stack");
+    Activate(bottom);
+
+    Enemy* pooled = MakeGhost("Stacked"); // made in the pool, then spawned into the pile
+    AddNode<EnemyBehaviourStacker>(pooled, "Stack");
+    Activate(pooled);
+    pooled->GetGameObject().SetActive(false);
+    pooled->GetTransform().SetParent(&pile->GetTransform(), false);
+    Activate(pooled);
+    EXPECT_NEAR(bottom->GetTransform().GetPosition().y, 0.501f, 1e-5f);
+    EXPECT_NEAR(bottom->GetTransform().GetLocalEulerAngles().y, 72.0f, 1e-3f);
 }
 
 } // namespace
