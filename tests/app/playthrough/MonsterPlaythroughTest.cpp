@@ -63,7 +63,8 @@ TEST_P(MonsterPlaythrough, TheAutopilotWinsTheBattleInOneToThreeMinutes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ghosts, MonsterPlaythrough,
-                         ::testing::Values(MonsterEpisode{"Episode Monster Gnarlhound", "Gnarlhound", true}),
+                         ::testing::Values(MonsterEpisode{"Episode Monster Gnarlhound", "Gnarlhound", true},
+                                           MonsterEpisode{"Episode Monster Gulpor", "Gulpor", true}),
                          [](const ::testing::TestParamInfo<MonsterEpisode>& info) { return info.param.ghost; });
 
 } // namespace
