@@ -64,7 +64,8 @@ TEST_P(MonsterPlaythrough, TheAutopilotWinsTheBattleInOneToThreeMinutes) {
 
 INSTANTIATE_TEST_SUITE_P(Ghosts, MonsterPlaythrough,
                          ::testing::Values(MonsterEpisode{"Episode Monster Gnarlhound", "Gnarlhound", true},
-                                           MonsterEpisode{"Episode Monster Gulpor", "Gulpor", true}),
+                                           MonsterEpisode{"Episode Monster Gulpor", "Gulpor", true},
+                                           MonsterEpisode{"Episode Monster Radio", "Radio", false}),
                          [](const ::testing::TestParamInfo<MonsterEpisode>& info) { return info.param.ghost; });
 
 } // namespace
