@@ -65,7 +65,8 @@ TEST_P(MonsterPlaythrough, TheAutopilotWinsTheBattleInOneToThreeMinutes) {
 INSTANTIATE_TEST_SUITE_P(Ghosts, MonsterPlaythrough,
                          ::testing::Values(MonsterEpisode{"Episode Monster Gnarlhound", "Gnarlhound", true},
                                            MonsterEpisode{"Episode Monster Gulpor", "Gulpor", true},
-                                           MonsterEpisode{"Episode Monster Radio", "Radio", false}),
+                                           MonsterEpisode{"Episode Monster Radio", "Radio", false},
+                                           MonsterEpisode{"Episode Monster Sentinel", "Sentinel", true}),
                          [](const ::testing::TestParamInfo<MonsterEpisode>& info) { return info.param.ghost; });
 
 } // namespace
