@@ -219,6 +219,18 @@ TEST_F(RadioEnemyTest, KillClearsTheStunAndTeleportPosesStopsTheNoiseAndWindsThe
     }
 }
 
+TEST_F(RadioEnemyTest, ADeadRadioThatTouchesSomethingStopsItsAnimation) {
+    RadioEnemy* radio = Activate(MakeRadio());
+    auto* floor = GameObject::Create("Floor")->AddComponent<engine::BoxCollider>();
+    engine::Collision contact;
+    contact.collider = floor;
+    static_cast<engine::Component*>(radio)->OnCollisionEnter(contact);
+    EXPECT_TRUE(animator->IsEnabled()) << "alive, it keeps playing";
+    radio->Kill(-1);
+    static_cast<engine::Component*>(radio)->OnCollisionEnter(contact);
+    EXPECT_FALSE(animator->IsEnabled());
+}
+
 TEST_F(RadioEnemyTest, AliveRadioKeepsItsPitch) {
     RadioEnemy* radio = Activate(MakeRadio());
     radio->PlayNauroSong();
