@@ -93,18 +93,12 @@ void LivesPanel::OnEnable() {
     _subs.Add(EpisodeManager::EventEpisodeRestarted, this, &LivesPanel::HandleEventEpisodeRestarted);
     StopLifeAnimation();
     RefreshFromPlayer();
-    // The HUD wakes this panel from inside the very announcement that starts a battle, which a handler added
-    // now does not hear: take the running part's visibility here.
-    if (const EpisodeManager* manager = EpisodeManager::Instance.Get(); manager && manager->episode) {
-        const auto& parts = manager->episode->EpisodeParts;
-        const int index = manager->CurrentEpisodePart();
-        if (index >= 0 && index < static_cast<int>(parts.size()))
-            SetSpritesVisibility(parts[static_cast<size_t>(index)].Type == EpisodePart::PartType::Battle);
-    }
 }
 
 void LivesPanel::OnDisable() {
     _subs.Clear();
+    // This also draws the slots again, so a row the HUD wakes from inside the battle announcement (which a
+    // handler added then does not hear) shows its batteries.
     DisableLivesPanelBatteryWonAnimation();
 }
 
