@@ -127,14 +127,14 @@ TEST_F(FacingNodeTest, LookAtWithARigMovesOnlyTheAimTargetAndEasesTheWeightInAnd
     Activate(ghost);
     ASSERT_EQ(node->GetMultiAimConstraint(), constraint);
     node->EnableBehaviour();
-    StepFrames(15);
+    StepFrames(9);
     // The aim target covers 3 x step of the way a frame; nothing turns.
-    const float left = std::pow(1.0f - 3.0f * kFrameStep, 15.0f);
+    const float left = std::pow(1.0f - 3.0f * kFrameStep, 9.0f);
     EXPECT_NEAR(aim->GetTransform().GetPosition().z, 6.0f * (1.0f - left), 1e-3f);
     EXPECT_NEAR(Yaw(Self()), 0.0f, 1e-5f);
     EXPECT_EQ(Self().GetRotation(), engine::QuaternionIdentity);
     // Weight = SmoothStep(0, 1, 2 x elapsed).
-    const float s = 15 * kFrameStep * 2.0f;
+    const float s = 9 * kFrameStep * 2.0f;
     EXPECT_NEAR(constraint->GetWeight(), s * s * (3 - 2 * s), 1e-4f);
     EXPECT_EQ(twist->GetWeight(), constraint->GetWeight());
     StepSeconds(1.0f);
@@ -194,7 +194,7 @@ protected:
         trigger->layer = LayerMask::NameToLayer("EnemyTriggerCollider");
         auto* sphere = trigger->AddComponent<engine::SphereCollider>();
         sphere->isTrigger = true;
-        sphere->radius = 0.5f;
+        sphere->radius = 1.0f; // touching up to 1.1 apart: only the unassign distance drops a neighbour
         return e;
     }
 };
@@ -213,9 +213,14 @@ TEST_F(AvoidanceTest, TouchingEnemiesArePushedApartAndDroppedAtTheirUnassignDist
     StepFrames(1);
     EXPECT_LT(a->GetTransform().GetPosition().x, x0) << "pushed away from B";
     EXPECT_EQ(a->GetTransform().GetPosition().y, 0.0f);
-    StepSeconds(2.0f);
-    EXPECT_EQ(node->TouchingCount(), 0) << "dropped once 0.5 apart";
-    EXPECT_GE(engine::Distance(a->GetTransform().GetPosition(), b->GetTransform().GetPosition()), 0.5f);
+    // Dropped on the first tick that finds it 0.5 or more away, and then no longer pushed.
+    ASSERT_TRUE(StepUntil([&] { return node->TouchingCount() == 0; }, 3.0f));
+    const float apart = engine::Distance(a->GetTransform().GetPosition(), b->GetTransform().GetPosition());
+    EXPECT_GE(apart, 0.5f);
+    EXPECT_LT(apart, 0.55f);
+    const Vector3 left = a->GetTransform().GetPosition();
+    StepFrames(10);
+    EXPECT_EQ(a->GetTransform().GetPosition(), left);
 
     // Disabling only forgets the touching enemies: the node keeps running.
     node->DisableBehaviour();

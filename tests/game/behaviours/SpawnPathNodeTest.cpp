@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/spline/BezierSpline.h"
 #include "game/behaviours/BezierWalkerWithSpeedStepped.h"
+#include "game/behaviours/EnemyBehaviourChanger.h"
 #include "game/behaviours/EnemyBehaviourFormationMember.h"
 #include "game/behaviours/EnemyBehaviourSpawnPath.h"
 #include "game/behaviours/EnemyBehaviourStacker.h"
@@ -102,6 +103,37 @@ TEST_F(SpawnPathNodeTest, FlightCoversItsShareOfTheWayPerSecondAndAnnouncesOnceA
         EXPECT_EQ(ArrivalsOf(g), 1) << "announced once";
         engine::DestroyImmediate(&g->GetGameObject());
     }
+}
+
+TEST_F(SpawnPathNodeTest, TheGraphHearsTheArrivalOnceAndAPausedFlightNeitherMovesNorArrives) {
+    Enemy* g = MakeGhost("Flyer");
+    auto* node = AddNode<EnemyBehaviourSpawnPath>(g, "Spawn");
+    node->spawnType = SpawnType::FLY_TO_PLACE;
+    node->spawnTime = 1.0f;
+    node->speed = 2.0f;
+    node->targetPosition = {0, 0, 4};
+    auto* probe = AddNode<ProbeNode>(g, "Fight", false);
+    auto* changer = AddNode<EnemyBehaviourChanger>(g, "OnArrival");
+    TriggerBehaviour entry;
+    entry.trigger = ETRIGGER::REACHED_SPAWN_POS;
+    SubTriggerBehaviour on;
+    on.behaviour = probe;
+    on.enabled = true;
+    entry.behaviours = {on};
+    changer->triggersList = {entry};
+    Activate(g);
+    StepFrames(20);
+
+    Time::timeScale = 0.0f;
+    const Vector3 paused = g->GetTransform().GetPosition();
+    StepFrames(300);
+    EXPECT_EQ(g->GetTransform().GetPosition(), paused);
+    EXPECT_EQ(ArrivalsOf(g), 0) << "the flight clock stands still";
+    Time::timeScale = 1.0f;
+
+    StepSeconds(3.0f);
+    EXPECT_EQ(ArrivalsOf(g), 1);
+    EXPECT_EQ(probe->enables, 1) << "REACHED_SPAWN_POS fired once";
 }
 
 TEST_F(SpawnPathNodeTest, NoEntranceAnnouncesOnItsFirstTickAndLocalFlightUsesTheObjectsFrame) {
