@@ -180,6 +180,28 @@ TEST_F(FacingNodeTest, LookAtCustomPlayerTakesThePlayerOnItsFirstTickAndTurnsFro
     EXPECT_NEAR(std::fabs(Yaw(Self())), 180.0f, 1e-3f);
 }
 
+TEST_F(FacingNodeTest, LookAtTurnsItsSecondObjectTowardThePointAheadOfThePlayerUnlessItIsTooClose) {
+    Player* player = MakePlayer({0, 0, 4});
+    player->GetTransform().SetRotation(engine::Euler(0, 90, 0)); // facing +x: the point is 2 ahead of it
+    auto* eyes = GameObject::Create("Eyes");
+    eyes->GetTransform().SetPosition({-2, 0, 4});
+    auto* node = AddNode<EnemyBehaviourLookAt>(ghost, "Look", false);
+    node->applyLookAtRotationTransform = &eyes->GetTransform();
+    node->applyLookAtRotationForwardOffset = 2.0f;
+    node->applyLookAtRotationMinDistanceFromTarget = 1.5f;
+    Self().SetPosition({5, 0, 4});
+    Activate(ghost);
+    node->EnableBehaviour();
+    StepFrames(1);
+    EXPECT_NEAR(Yaw(eyes->GetTransform()), 90.0f, 1e-3f) << "toward (2, 0, 4)";
+    EXPECT_NEAR(Yaw(Self()), -90.0f, 1e-3f);
+
+    // Within the minimum distance of the player it takes the node object's rotation instead.
+    eyes->GetTransform().SetPosition({-1, 0, 4});
+    StepFrames(1);
+    EXPECT_NEAR(Yaw(eyes->GetTransform()), -90.0f, 1e-3f);
+}
+
 // ---- Avoidance ----
 
 class AvoidanceTest : public FacingNodeTest {
