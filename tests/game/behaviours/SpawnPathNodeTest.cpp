@@ -145,7 +145,19 @@ TEST_F(SpawnPathNodeTest, NoEntranceAnnouncesOnItsFirstTickAndLocalFlightUsesThe
     EXPECT_EQ(ArrivalsOf(g), 1);
     EXPECT_FALSE(node->IsRunning);
 
-    // Local: the local position heads for the reference seen from the object, plus the offset.
+    // Placed at once relative to itself: the offset is applied once, not once at creation and again when active.
+    Enemy* p = MakeGhost("Placed");
+    p->GetTransform().SetPosition({1, 0, 1});
+    auto* placed = AddNode<EnemyBehaviourSpawnPath>(p, "Spawn");
+    placed->spawnType = SpawnType::FLY_TO_PLACE;
+    placed->spawnTime = 0.0f;
+    placed->targetPosition = {0, 1, 2};
+    Activate(p);
+    EXPECT_EQ(p->GetTransform().GetPosition(), Vector3(1, 1, 3));
+    StepFrames(3);
+    EXPECT_EQ(p->GetTransform().GetPosition(), Vector3(1, 1, 3));
+
+    // Local: the local position heads for the reference seen from the parent, plus the offset.
     Enemy* l = MakeGhost("Local");
     auto* parent = GameObject::Create("Parent");
     parent->GetTransform().SetPosition({0, 0, 10});
