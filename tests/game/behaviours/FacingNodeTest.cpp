@@ -87,6 +87,36 @@ TEST_F(FacingNodeTest, LookAtBlendsTowardItsPointByItsSpeedAtTheFixedStep) {
     (void)player;
 }
 
+TEST_F(FacingNodeTest, UnderPauseTheLookAtNeitherTurnsNorEasesItsRigWeight) {
+    auto* rig = GameObject::Create("Rig", &Self());
+    auto* constraint = rig->AddComponent<engine::MultiAimConstraint>();
+    auto* aim = GameObject::Create("AimTarget", &rig->GetTransform());
+    auto* turn = AddNode<EnemyBehaviourLookAt>(ghost, "Turn", false);
+    turn->target = EnemyBehaviourLookAt::ETARGET::CUSTOM_POSITION;
+    turn->customPosition = {5, 0, 0};
+    turn->lookAtSpeed = 2.0f;
+    auto* aimNode = AddNode<EnemyBehaviourLookAt>(ghost, "Aim", false);
+    aimNode->target = EnemyBehaviourLookAt::ETARGET::CUSTOM_POSITION;
+    aimNode->customPosition = {0, 0, 5};
+    aimNode->lookAtSpeed = 2.0f;
+    aimNode->multiAimConstraintAimTarget = &aim->GetTransform();
+    Activate(ghost);
+    turn->EnableBehaviour();
+    aimNode->EnableBehaviour();
+    StepFrames(10);
+    Time::timeScale = 0.0f;
+    const float yaw = Yaw(Self());
+    const Vector3 aimAt = aim->GetTransform().GetPosition();
+    const float weight = constraint->GetWeight();
+    StepFrames(60);
+    EXPECT_NEAR(Yaw(Self()), yaw, 1e-4f);
+    EXPECT_NEAR(engine::Distance(aim->GetTransform().GetPosition(), aimAt), 0.0f, 1e-4f);
+    EXPECT_EQ(constraint->GetWeight(), weight);
+    Time::timeScale = 1.0f;
+    StepFrames(1);
+    EXPECT_GT(Yaw(Self()), yaw);
+}
+
 TEST_F(FacingNodeTest, LookAtKeepsLocalAnglesWithinTheirLimits) {
     auto* child = GameObject::Create("Head", &Self());
     auto* node = AddNode<EnemyBehaviourLookAt>(ghost, "Look", false);
