@@ -1,2 +1,6 @@
-// Registers the overlay panel base with the type registry.
 #include "game/ui/ExtraUIPanel.h"
+
+void ExtraUIPanel::Awake() {
+    if (EventSpawnedPanel.HasListeners()) EventSpawnedPanel.Raise(this);
+    GetGameObject().SetActive(false);
+}

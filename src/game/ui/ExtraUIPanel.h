@@ -1,17 +1,17 @@
 #pragma once
-// The base of the overlay panels that special enemies carry: at creation it announces itself, so the HUD can adopt
-// it into its own canvas, and deactivates itself until its owner activates it.
+// Base of the overlay panels that special enemies carry (a horde's counter panel): when created it announces
+// itself so the HUD can adopt it into its own canvas, then hides until its owner shows it.
 #include "game/Prelude.h"
 
 class ExtraUIPanel : public engine::Component {
     NAURO_TYPE(ExtraUIPanel, engine::Component)
 public:
-    static inline Event<ExtraUIPanel*> EventSpawnedPanel;
+    // The new panel, raised from its creation; the HUD re-parents it into its overlay container.
+    static inline engine::Event<ExtraUIPanel*> EventSpawnedPanel;
+
+    static void Describe(engine::TypeBuilder<ExtraUIPanel>&) {}
 
 protected:
-    // Subclasses that override it call this one first.
-    void Awake() override {
-        if (EventSpawnedPanel.HasListeners()) EventSpawnedPanel.Raise(this);
-        GetGameObject().SetActive(false);
-    }
+    // A subclass that overrides this calls it first.
+    void Awake() override;
 };
