@@ -40,6 +40,7 @@ bool AutopilotDodge::Step(Vector3& eye) {
 
     // The shots in view: each one's motion since the last frame tells where it is going.
     bool threat = false;
+    bool homeInLine = false; // a shot still on its way to the fighting spot: stay aside until it has passed
     Vector3 away{0.0f};
     for (const Bullet* shot : engine::FindObjectsOfType<Bullet>()) {
         const engine::GameObject& go = shot->GetGameObject();
@@ -57,6 +58,8 @@ bool AutopilotDodge::Step(Vector3& eye) {
         seen->current = true;
         const float speed2 = glm::dot(velocity, velocity);
         if (speed2 < 0.25f || speed2 > 400.0f) continue; // still, or a jump back to its shooter
+        const float tHome = glm::dot(_home - at, velocity) / speed2;
+        if (tHome > 0.0f && glm::length(_home - (at + velocity * tHome)) <= kDangerRadius) homeInLine = true;
         const float t = glm::dot(eye - at, velocity) / speed2;
         if (t <= 0.0f || t > kReactSeconds) continue;
         const Vector3 closest = at + velocity * t;
@@ -81,7 +84,7 @@ bool AutopilotDodge::Step(Vector3& eye) {
         return true;
     }
     const Vector3 back = _home - eye;
-    if (glm::length(back) < 1e-3f) return false;
+    if (glm::length(back) < 1e-3f || homeInLine) return false;
     eye += engine::ClampMagnitude(back, kReturnPerFrame);
     return true;
 }
