@@ -25,22 +25,20 @@ Vector3 Flat(Vector3 v) {
 
 void AutopilotDodge::Reset() {
     _seen.clear();
-    _homeSet = false;
+    _offset = Vector3(0.0f);
     _stepFramesLeft = 0;
 }
 
 bool AutopilotDodge::Step(Vector3& eye) {
-    if (!_homeSet) {
-        _home = eye;
-        _homeSet = true;
-    }
     const float dt = engine::Time::deltaTime;
     for (Seen& s : _seen)
         s.current = false;
 
     // The shots in view: each one's motion since the last frame tells where it is going.
     bool threat = false;
-    bool homeInLine = false; // a shot still on its way to the fighting spot: stay aside until it has passed
+    // A shot still on its way to the fighting spot: stay aside until it has passed.
+    bool homeInLine = false;
+    const Vector3 home = eye - _offset;
     Vector3 away{0.0f};
     for (const Bullet* shot : engine::FindObjectsOfType<Bullet>()) {
         const engine::GameObject& go = shot->GetGameObject();
@@ -58,8 +56,8 @@ bool AutopilotDodge::Step(Vector3& eye) {
         seen->current = true;
         const float speed2 = glm::dot(velocity, velocity);
         if (speed2 < 0.25f || speed2 > 400.0f) continue; // still, or a jump back to its shooter
-        const float tHome = glm::dot(_home - at, velocity) / speed2;
-        if (tHome > 0.0f && glm::length(_home - (at + velocity * tHome)) <= kDangerRadius) homeInLine = true;
+        const float tHome = glm::dot(home - at, velocity) / speed2;
+        if (tHome > 0.0f && glm::length(home - (at + velocity * tHome)) <= kDangerRadius) homeInLine = true;
         const float t = glm::dot(eye - at, velocity) / speed2;
         if (t <= 0.0f || t > kReactSeconds) continue;
         const Vector3 closest = at + velocity * t;
@@ -67,8 +65,8 @@ bool AutopilotDodge::Step(Vector3& eye) {
         threat = true;
         // Across the shot's line, to the side that leads back towards the fighting spot.
         Vector3 side = engine::Normalized(glm::cross(Flat(velocity), Vector3(0.0f, 1.0f, 0.0f)));
-        if (glm::dot(side, Flat(_home - eye)) < 0.0f) side = -side;
-        if (glm::length(Flat(_home - eye)) < 0.05f && (_sidesteps % 2) == 1) side = -side;
+        if (glm::dot(side, Flat(-_offset)) < 0.0f) side = -side;
+        if (glm::length(Flat(_offset)) < 0.05f && (_sidesteps % 2) == 1) side = -side;
         away = side;
     }
     std::erase_if(_seen, [](const Seen& s) { return !s.current; });
@@ -79,13 +77,16 @@ bool AutopilotDodge::Step(Vector3& eye) {
         ++_sidesteps;
     }
     if (_stepFramesLeft > 0) {
-        eye += (_stepTo - eye) / static_cast<float>(_stepFramesLeft);
+        const Vector3 move = (_stepTo - eye) / static_cast<float>(_stepFramesLeft);
+        eye += move;
+        _offset += move;
         --_stepFramesLeft;
         return true;
     }
-    const Vector3 back = _home - eye;
-    if (glm::length(back) < 1e-3f || homeInLine) return false;
-    eye += engine::ClampMagnitude(back, kReturnPerFrame);
+    if (glm::length(_offset) < 1e-3f || homeInLine) return false;
+    const Vector3 back = engine::ClampMagnitude(-_offset, kReturnPerFrame);
+    eye += back;
+    _offset += back;
     return true;
 }
 
