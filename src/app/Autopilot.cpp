@@ -241,7 +241,7 @@ void Autopilot::Fight() {
             if (gun->IsOverheated() || gun->Heat() >= (finishing ? kFinishingBurstHeat : kBurstHeat)) _resting = true;
             if (!_fingerDown && finishing && gun->Heat() > restHeat) _resting = true;
             if (_resting && !gun->IsOverheated() && gun->Heat() <= restHeat) _resting = false;
-            SetFinger(!_resting && gun->CanShoot());
+            SetFinger(!_resting && gun->CanShoot() && !_shield.Blocked(_eye, BodyOf(*ghost), *ghost));
             break;
         }
         case Battle::Lassoed: {

@@ -10,6 +10,7 @@
 #include "app/AutopilotCards.h"
 #include "app/AutopilotChess.h"
 #include "app/AutopilotDodge.h"
+#include "app/AutopilotShield.h"
 #include "app/AutopilotTower.h"
 #include "engine/core/Event.h"
 #include "engine/math/Types.h"
@@ -71,6 +72,7 @@ private:
     AutopilotChess _chess;
     AutopilotTower _tower;
     AutopilotDodge _dodge;
+    AutopilotShield _shield;
 };
 
 } // namespace app
