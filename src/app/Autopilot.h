@@ -61,6 +61,7 @@ private:
     bool _posed = false;
     bool _fingerDown = false;
     bool _resting = false;
+    bool _coldFinish = false; // the finishing burst started from a cold weapon
     Battle _battle = Battle::Approach;
     int _battleFrames = 0;  // frames in the current battle step
     int _trapOutFrames = 0; // frames the trap has been in hand

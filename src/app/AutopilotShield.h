@@ -11,7 +11,7 @@ namespace app {
 class AutopilotShield {
 public:
     // True while the line of sight from `eye` to `body`, the point of the ghost it aims at, first meets a solid
-    // object that is not the ghost.
+    // object that is neither the ghost nor another ghost the beam can hurt.
     bool Blocked(const engine::Vector3& eye, const engine::Vector3& body, const Enemy& ghost);
     // The times a clear view was lost to something in the way.
     int Waits() const { return _waits; }

@@ -68,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(Ghosts, MonsterPlaythrough,
                                            MonsterEpisode{"Episode Monster Gulpor", "Gulpor", true},
                                            MonsterEpisode{"Episode Monster Radio", "Radio", false},
                                            MonsterEpisode{"Episode Monster Sentinel", "Sentinel", true},
-                                           MonsterEpisode{"Episode Monster Orbisk", "Orbisk", true}),
+                                           MonsterEpisode{"Episode Monster Orbisk", "Orbisk", true},
+                                           MonsterEpisode{"Episode Monster Mini-Glorbs", "Glorb", true}),
                          [](const ::testing::TestParamInfo<MonsterEpisode>& info) { return info.param.ghost; });
 
 } // namespace
