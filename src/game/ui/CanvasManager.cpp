@@ -5,13 +5,20 @@
 
 void CanvasManager::Describe(engine::TypeBuilder<CanvasManager>& t) {
     t.Field("prizePanelsContainer", &CanvasManager::prizePanelsContainer)
-        .Field("infoButton", &CanvasManager::infoButton);
+        .Field("infoButton", &CanvasManager::infoButton)
+        .Field("healthBarsContainer", &CanvasManager::healthBarsContainer)
+        .Field("healthBarPrefab", &CanvasManager::healthBarPrefab)
+        .Field("warningsContainer", &CanvasManager::warningsContainer)
+        .Field("attackWarningPrefab", &CanvasManager::attackWarningPrefab)
+        .Field("confusedWarningPrefab", &CanvasManager::confusedWarningPrefab);
     t.Method("ButtonPressed_InfoButton", &CanvasManager::ButtonPressed_InfoButton)
         .Method("ShowInfoButton", &CanvasManager::ShowInfoButton)
         .Method("HideInfoButton", &CanvasManager::HideInfoButton);
 }
 
 void CanvasManager::Awake() { Instance = this; }
+
+void CanvasManager::OnEnable() { SubscribeEnemyOverlays(); }
 
 BasePanel* CanvasManager::InstantiatePanel(const engine::Template* panel) {
     if (!panel) {

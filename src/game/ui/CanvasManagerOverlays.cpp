@@ -1,0 +1,48 @@
+// The canvas manager's making of the per-enemy overlays: health bars and attack and confused warnings.
+#include <algorithm>
+
+#include "game/enemies/AttackWarning.h"
+#include "game/enemies/ConfusedWarning.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/HealthBar.h"
+#include "game/ui/CanvasManager.h"
+
+namespace {
+template <class T>
+bool HasOverlayFor(const std::vector<Ref<T>>& list, const Enemy* enemy) {
+    return std::any_of(list.begin(), list.end(), [&](const Ref<T>& o) { return o && o->GetEnemy() == enemy; });
+}
+} // namespace
+
+void CanvasManager::SubscribeEnemyOverlays() {
+    _overlaySubs.Add(Enemy::EventEnemyEnabled, this, &CanvasManager::HandleEventEnemyEnabled);
+}
+
+template <class T>
+T* CanvasManager::MakeOverlay(Template* prefab, Transform* parent) {
+    if (!prefab) return nullptr;
+    GameObject* go = engine::Instantiate(*prefab, parent);
+    if (!go) return nullptr;
+    T* overlay = go->GetComponent<T>();
+    if (!overlay) Debug::LogError("ERROR: the template '" + prefab->name + "' has no " + T::StaticType().name);
+    return overlay;
+}
+
+void CanvasManager::HandleEventEnemyEnabled(Enemy* enemy) {
+    if (!enemy) return;
+    if (enemy->showHealthBar && !HasOverlayFor(_healthBarsOnSceneList, enemy))
+        if (auto* bar = MakeOverlay<HealthBar>(healthBarPrefab, healthBarsContainer.Get())) {
+            bar->Setup(enemy);
+            _healthBarsOnSceneList.emplace_back(bar);
+        }
+    if (!HasOverlayFor(_attackWarningsOnSceneList, enemy))
+        if (auto* warning = MakeOverlay<AttackWarning>(attackWarningPrefab, warningsContainer.Get())) {
+            warning->Setup(enemy);
+            _attackWarningsOnSceneList.emplace_back(warning);
+        }
+    if (!HasOverlayFor(_confusedWarningsOnSceneList, enemy))
+        if (auto* warning = MakeOverlay<ConfusedWarning>(confusedWarningPrefab, warningsContainer.Get())) {
+            warning->Setup(enemy);
+            _confusedWarningsOnSceneList.emplace_back(warning);
+        }
+}
