@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyManager.h"
+#include "game/enemies/EnemyWeakPoint.h"
 
 using engine::ui::Image;
 
@@ -40,7 +41,7 @@ EnemyManager* CircleHealthBar::Manager() {
     return _enemyManager.Get();
 }
 
-bool CircleHealthBar::HasBinding() const { return static_cast<bool>(_enemy); }
+bool CircleHealthBar::HasBinding() const { return _enemy || _enemyWeakpoint; }
 
 void CircleHealthBar::OnEnable() {
     _subs.Add(Enemy::EventEnemyKilled, this, &CircleHealthBar::HandleEventEnemyKilled);
@@ -67,6 +68,13 @@ void CircleHealthBar::Setup(Enemy* enemy) {
         _enemy = enemy;
         SetupHealthBar(enemy->initHealth, &enemy->GetTransform());
     }
+    ResetHPBars();
+    SetHealthBarVisible(true);
+}
+
+void CircleHealthBar::Setup(EnemyWeakPoint* enemyWeakpoint) {
+    _enemyWeakpoint = enemyWeakpoint;
+    if (enemyWeakpoint) SetupHealthBar(enemyWeakpoint->InitHealth(), &enemyWeakpoint->GetTransform());
     ResetHPBars();
     SetHealthBarVisible(true);
 }
@@ -99,7 +107,10 @@ void CircleHealthBar::Update() {
     if (!HasBinding())
         if (EnemyManager* manager = Manager(); manager && manager->SpawnedEnemyCount() > 0)
             Setup(manager->GetMainEnemy());
-    if (Enemy* enemy = _enemy.Get()) UpdateHealthBar(enemy->Health());
+    if (Enemy* enemy = _enemy.Get())
+        UpdateHealthBar(enemy->Health());
+    else if (EnemyWeakPoint* weakPoint = _enemyWeakpoint.Get())
+        UpdateHealthBar(weakPoint->Health());
     UpdateFillAmmount();
 
     if (useShake) {

@@ -9,6 +9,7 @@ namespace engine::ui {
 class Image;
 }
 class Enemy;
+class EnemyWeakPoint;
 class EnemyManager;
 
 class CircleHealthBar : public engine::Component {
@@ -40,6 +41,7 @@ public:
     ~CircleHealthBar() override;
 
     void Setup(Enemy* enemy);
+    void Setup(EnemyWeakPoint* enemyWeakpoint);
     // Stores the health only.
     void SetupHealthBar(int health, Transform* transform);
     void SetHealthBarVisible(bool value);
@@ -70,6 +72,7 @@ private:
 
     int _initHealth = 0;
     Ref<Enemy> _enemy;
+    Ref<EnemyWeakPoint> _enemyWeakpoint;
     bool _isForcefullyHidden = false;
     float _shakeTimeCounter = 0.0f;
     bool _isShaking = false;

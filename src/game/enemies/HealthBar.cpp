@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyWeakPoint.h"
 #include "game/framework/GameManager.h"
 
 using engine::ui::Image;
@@ -35,13 +36,26 @@ HealthBar::~HealthBar() = default;
 
 Enemy* HealthBar::GetEnemy() const { return _enemy.Get(); }
 
+EnemyWeakPoint* HealthBar::GetWeakPoint() const { return _enemyWeakpoint.Get(); }
+
 void HealthBar::Setup(Enemy* enemy) {
     _enemy = enemy;
     if (enemy) SetupHealthBar(enemy->initHealth, &enemy->GetTransform());
 }
 
+void HealthBar::Setup(EnemyWeakPoint* enemyWeakpoint) {
+    _enemyWeakpoint = enemyWeakpoint;
+    if (enemyWeakpoint) SetupHealthBar(enemyWeakpoint->InitHealth(), &enemyWeakpoint->GetTransform());
+}
+
 void HealthBar::SetupHealthBar(int health, Transform* transform) {
     _initHealth = health;
+    // A bar set up again (a weak point of a re-used enemy) starts over full.
+    _currentHealthBarIndex = 0;
+    _targetFillAmount = 1.0f;
+    for (const Ref<Image>& image : {healthBar, damageBar, blinkBar})
+        if (image) image->SetFillAmount(1.0f);
+    UpdateTargetColors();
     _healthBarRefPos = transform;
     _screenWidth = Screen::width + SCREEN_BORDER_OFFSET;
     _screenHeight = Screen::height + SCREEN_BORDER_OFFSET;
@@ -93,7 +107,10 @@ void HealthBar::UpdateTargetColors() {
 
 void HealthBar::Update() {
     const float dt = Time::deltaTime;
-    if (Enemy* enemy = _enemy.Get(); enemy && enemy->showHealthBar) UpdateHealthBar(enemy->Health());
+    if (Enemy* enemy = _enemy.Get(); enemy && enemy->showHealthBar)
+        UpdateHealthBar(enemy->Health());
+    else if (EnemyWeakPoint* weakPoint = _enemyWeakpoint.Get(); weakPoint && weakPoint->ShowHealthBars())
+        UpdateHealthBar(weakPoint->Health());
     UpdateFillAmmount();
 
     if (useShake) {
@@ -135,6 +152,7 @@ Vector3 HealthBar::Anchor() const {
 
 GameObject* HealthBar::Owner() const {
     if (Enemy* enemy = _enemy.Get()) return &enemy->GetGameObject();
+    if (EnemyWeakPoint* weakPoint = _enemyWeakpoint.Get()) return &weakPoint->GetGameObject();
     return nullptr;
 }
 
@@ -148,10 +166,11 @@ void HealthBar::UpdateHealthBar(int health) {
     }
     GameObject* owner = Owner();
     Enemy* enemy = _enemy.Get();
+    EnemyWeakPoint* weakPoint = _enemyWeakpoint.Get();
     // A depth of exactly 0 (the anchor in the camera's plane) projects onto the screen centre: hidden too.
     const bool hidden = s.x < 0.0f || s.y < 0.0f || s.z <= 0.0f || s.x > static_cast<float>(_screenWidth) ||
                         s.y > static_cast<float>(_screenHeight) || !owner || !owner->IsActiveInHierarchy() ||
-                        (enemy && enemy->IsDead()) || _isOnCinematic;
+                        (enemy && enemy->IsDead()) || (weakPoint && weakPoint->IsDead()) || _isOnCinematic;
     if (hidden) {
         SetHealthBar(false);
         return;

@@ -11,6 +11,7 @@ namespace engine::ui {
 class Image;
 }
 class Enemy;
+class EnemyWeakPoint;
 
 class HealthBar : public engine::Component {
     NAURO_TYPE(HealthBar, engine::Component)
@@ -43,6 +44,7 @@ public:
     ~HealthBar() override;
 
     void Setup(Enemy* enemy);
+    void Setup(EnemyWeakPoint* enemyWeakpoint);
     void SetupHealthBar(int health, Transform* transform);
     void SetHealthBar(bool value);
     void SetHealthBarFromEnemy(Enemy* enemy, bool value);
@@ -58,6 +60,7 @@ public:
     void ShakeValue(float value) { shakeValue = Mathf::Clamp01(value); }
 
     Enemy* GetEnemy() const;
+    EnemyWeakPoint* GetWeakPoint() const;
     int CurrentHealthBarIndex() const { return _currentHealthBarIndex; }
     float TargetFillAmount() const { return _targetFillAmount; }
     bool IsBlinking() const { return _isBlinking; }
@@ -78,6 +81,7 @@ private:
     int _screenWidth = 0;
     int _screenHeight = 0;
     Ref<Enemy> _enemy;
+    Ref<EnemyWeakPoint> _enemyWeakpoint;
     bool _isOnCinematic = false;
     bool _isForcefullyHidden = false;
     float _shakeTimeCounter = 0.0f;

@@ -18,6 +18,7 @@ class AttackWarning;
 class BasePanel;
 class ConfusedWarning;
 class Enemy;
+class EnemyWeakPoint;
 class HealthBar;
 class ExtraUIPanel;
 class LivesPanel;
@@ -73,7 +74,10 @@ public:
     bool SlimeActive() const { return _slimeActive; }
     // Makes the enemy's health bar (when it shows one) and its two warnings, each once per scene.
     void HandleEventEnemyEnabled(Enemy* enemy);
+    // A health bar for the weak point when it shows them; set up again, a weak point keeps its one bar.
+    void HandleEventWeakpointSetup(EnemyWeakPoint* enemyWeakPoint);
     const std::vector<Ref<HealthBar>>& HealthBarsOnScene() const { return _healthBarsOnSceneList; }
+    const std::vector<Ref<HealthBar>>& WeakPointHealthBarsOnScene() const { return _weakPointHealthBarsOnSceneList; }
     const std::vector<Ref<AttackWarning>>& AttackWarningsOnScene() const { return _attackWarningsOnSceneList; }
     const std::vector<Ref<ConfusedWarning>>& ConfusedWarningsOnScene() const { return _confusedWarningsOnSceneList; }
 
@@ -100,5 +104,6 @@ private:
     std::vector<Ref<HealthBar>> _healthBarsOnSceneList;
     std::vector<Ref<AttackWarning>> _attackWarningsOnSceneList;
     std::vector<Ref<ConfusedWarning>> _confusedWarningsOnSceneList;
+    std::vector<Ref<HealthBar>> _weakPointHealthBarsOnSceneList;
     Subscriptions _overlaySubs{this};
 };

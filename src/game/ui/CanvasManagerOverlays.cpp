@@ -4,6 +4,7 @@
 #include "game/enemies/AttackWarning.h"
 #include "game/enemies/ConfusedWarning.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyWeakPoint.h"
 #include "game/enemies/HealthBar.h"
 #include "game/ui/CanvasManager.h"
 
@@ -16,6 +17,7 @@ bool HasOverlayFor(const std::vector<Ref<T>>& list, const Enemy* enemy) {
 
 void CanvasManager::SubscribeEnemyOverlays() {
     _overlaySubs.Add(Enemy::EventEnemyEnabled, this, &CanvasManager::HandleEventEnemyEnabled);
+    _overlaySubs.Add(EnemyWeakPoint::EventWeakpointSetup, this, &CanvasManager::HandleEventWeakpointSetup);
 }
 
 template <class T>
@@ -45,4 +47,19 @@ void CanvasManager::HandleEventEnemyEnabled(Enemy* enemy) {
             warning->Setup(enemy);
             _confusedWarningsOnSceneList.emplace_back(warning);
         }
+}
+
+void CanvasManager::HandleEventWeakpointSetup(EnemyWeakPoint* enemyWeakPoint) {
+    if (!enemyWeakPoint || !enemyWeakPoint->ShowHealthBars()) return;
+    // The weak-points node sets its weak points up each time a pooled ghost comes back: one bar each, set up
+    // again, instead of a new bar piled on the old ones at every return.
+    for (const Ref<HealthBar>& bar : _weakPointHealthBarsOnSceneList)
+        if (bar && bar->GetWeakPoint() == enemyWeakPoint) {
+            bar->Setup(enemyWeakPoint);
+            return;
+        }
+    if (auto* bar = MakeOverlay<HealthBar>(healthBarPrefab, healthBarsContainer.Get())) {
+        bar->Setup(enemyWeakPoint);
+        _weakPointHealthBarsOnSceneList.emplace_back(bar);
+    }
 }

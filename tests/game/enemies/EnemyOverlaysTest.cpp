@@ -9,6 +9,7 @@
 #include "game/enemies/AnimatorScripts.h"
 #include "game/enemies/AttackWarning.h"
 #include "game/enemies/ConfusedWarning.h"
+#include "game/enemies/EnemyWeakPoint.h"
 #include "game/enemies/HealthBar.h"
 #include "game/enemies/TargetIndicator.h"
 #include "game/enemies/TargetIndicatorsUIContainer.h"
@@ -81,6 +82,40 @@ TEST_F(OverlayTest, APooledEnemyEnabledAgainKeepsItsOneSetOfOverlays) {
     EXPECT_EQ(hud->HealthBarsOnScene().size(), 1u);
     EXPECT_EQ(hud->AttackWarningsOnScene().size(), 2u);
     EXPECT_EQ(hud->ConfusedWarningsOnScene().size(), 2u);
+}
+
+TEST_F(OverlayTest, AWeakPointSetUpAgainKeepsItsOneBarWhichFollowsIt) {
+    CanvasManager* hud = MakeHud();
+    GameObject* go = GameObject::Create("WeakPoint");
+    go->GetTransform().SetPosition(Vector3(0.4f, 0.3f, 3.0f));
+    auto* weakPoint = go->AddComponent<EnemyWeakPoint>();
+    weakPoint->Setup(nullptr, 12, 0.0f, Color(1.0f), true, false, false);
+    ASSERT_EQ(hud->WeakPointHealthBarsOnScene().size(), 1u);
+    HealthBar* bar = hud->WeakPointHealthBarsOnScene()[0].Get();
+    EXPECT_EQ(bar->GetWeakPoint(), weakPoint);
+    EXPECT_EQ(bar->GetTransform().GetParent(), hud->healthBarsContainer.Get());
+    EXPECT_TRUE(hud->HealthBarsOnScene().empty());
+    StepFrames(4);
+    EXPECT_TRUE(bar->healthBar->IsEnabled());
+    const Vector3 s = camera->WorldToScreenPoint(Vector3(0.4f, 0.3f, 3.0f));
+    EXPECT_NEAR(bar->GetTransform().GetPosition().x, s.x, 1e-2f);
+    weakPoint->SetHealth(6);
+    StepFrames(1);
+    EXPECT_FLOAT_EQ(bar->TargetFillAmount(), 0.5f);
+
+    // The pooled ghost comes back and its weak points are set up again: still one bar, full again.
+    weakPoint->Setup(nullptr, 8, 0.0f, Color(1.0f), true, false, false);
+    weakPoint->Setup(nullptr, 8, 0.0f, Color(1.0f), true, false, false);
+    ASSERT_EQ(hud->WeakPointHealthBarsOnScene().size(), 1u);
+    StepFrames(1);
+    EXPECT_FLOAT_EQ(bar->TargetFillAmount(), 1.0f);
+    weakPoint->Kill();
+    StepFrames(1);
+    EXPECT_FALSE(bar->healthBar->IsEnabled());
+
+    GameObject* plain = GameObject::Create("Plain");
+    plain->AddComponent<EnemyWeakPoint>()->Setup(nullptr, 12, 0.0f, Color(1.0f), false, false, false);
+    EXPECT_EQ(hud->WeakPointHealthBarsOnScene().size(), 1u);
 }
 
 TEST_F(OverlayTest, WarningsFollowTheEnemyAndAreParkedWhileItIsBehindTheCamera) {

@@ -192,7 +192,7 @@ TEST_F(HealthBarTest, TheCircleGaugeBindsToTheMainEnemyAndHidesOnItsDeath) {
     EXPECT_FALSE(gauge->healthBar->IsEnabled());
     EXPECT_EQ(gauge->GetEnemy(), enemy);
 
-    gauge->Setup(nullptr);
+    gauge->Setup(static_cast<Enemy*>(nullptr));
     EXPECT_TRUE(log.Contains("Trying to Setup Null Enemy!"));
 }
 
