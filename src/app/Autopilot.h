@@ -9,6 +9,7 @@
 
 #include "app/AutopilotCards.h"
 #include "app/AutopilotChess.h"
+#include "app/AutopilotDodge.h"
 #include "app/AutopilotTower.h"
 #include "engine/core/Event.h"
 #include "engine/math/Types.h"
@@ -71,6 +72,7 @@ private:
     AutopilotCards _cards;
     AutopilotChess _chess;
     AutopilotTower _tower;
+    AutopilotDodge _dodge;
 };
 
 } // namespace app
