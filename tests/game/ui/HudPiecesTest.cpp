@@ -104,6 +104,12 @@ TEST_F(HudPiecesTest, ABatteryPrizeWakesTheLivesRowAndAddsItsSlotOneFrameLater) 
     EXPECT_TRUE(log.Contains(engine::LogType::Log, "Player New HP slot Added!"));
 }
 
+TEST_F(HudPiecesTest, TheInstanceReadsAsNoneOnceTheHudIsGone) {
+    EXPECT_EQ(CanvasManager::Instance, hud);
+    engine::DestroyImmediate(&hud->GetGameObject());
+    EXPECT_FALSE(CanvasManager::Instance) << "a later scene must not reach a destroyed HUD";
+}
+
 TEST_F(HudPiecesTest, TheSlimeFlagFollowsTheSlimeAnnouncements) {
     Slime2DScreenEffect::EventSlimeActivated.Raise(true);
     EXPECT_TRUE(hud->SlimeActive());
