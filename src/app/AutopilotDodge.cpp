@@ -25,15 +25,11 @@ Vector3 Flat(Vector3 v) {
 
 void AutopilotDodge::Reset() {
     _seen.clear();
-    _homeSet = false;
+    _offset = Vector3(0.0f);
     _stepFramesLeft = 0;
 }
 
 bool AutopilotDodge::Step(Vector3& eye) {
-    if (!_homeSet) {
-        _home = eye;
-        _homeSet = true;
-    }
     const float dt = engine::Time::deltaTime;
     for (Seen& s : _seen)
         s.current = false;
@@ -64,8 +60,8 @@ bool AutopilotDodge::Step(Vector3& eye) {
         threat = true;
         // Across the shot's line, to the side that leads back towards the fighting spot.
         Vector3 side = engine::Normalized(glm::cross(Flat(velocity), Vector3(0.0f, 1.0f, 0.0f)));
-        if (glm::dot(side, Flat(_home - eye)) < 0.0f) side = -side;
-        if (glm::length(Flat(_home - eye)) < 0.05f && (_sidesteps % 2) == 1) side = -side;
+        if (glm::dot(side, Flat(-_offset)) < 0.0f) side = -side;
+        if (glm::length(Flat(_offset)) < 0.05f && (_sidesteps % 2) == 1) side = -side;
         away = side;
     }
     std::erase_if(_seen, [](const Seen& s) { return !s.current; });
@@ -76,13 +72,16 @@ bool AutopilotDodge::Step(Vector3& eye) {
         ++_sidesteps;
     }
     if (_stepFramesLeft > 0) {
-        eye += (_stepTo - eye) / static_cast<float>(_stepFramesLeft);
+        const Vector3 move = (_stepTo - eye) / static_cast<float>(_stepFramesLeft);
+        eye += move;
+        _offset += move;
         --_stepFramesLeft;
         return true;
     }
-    const Vector3 back = _home - eye;
-    if (glm::length(back) < 1e-3f) return false;
-    eye += engine::ClampMagnitude(back, kReturnPerFrame);
+    if (glm::length(_offset) < 1e-3f) return false;
+    const Vector3 back = engine::ClampMagnitude(-_offset, kReturnPerFrame);
+    eye += back;
+    _offset += back;
     return true;
 }
 

@@ -30,8 +30,9 @@ private:
     };
 
     std::vector<Seen> _seen;
-    engine::Vector3 _home{0.0f};
-    bool _homeSet = false;
+    // How far the sidesteps have moved the phone from where the rest of the autopilot holds it; only this is
+    // walked back, so the dodge never fights the other moves (stepping back, walking a ghost over the trap).
+    engine::Vector3 _offset{0.0f};
     engine::Vector3 _stepTo{0.0f};
     int _stepFramesLeft = 0;
     int _sidesteps = 0;
