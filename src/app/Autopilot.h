@@ -66,6 +66,8 @@ private:
     int _battleFrames = 0;  // frames in the current battle step
     int _trapOutFrames = 0; // frames the trap has been in hand
     int _lastHitDamage = 0;
+    // Frames the game-over panel has shown.
+    int _gameoverFrames = 0;
     engine::Vector3 _center{0.0f};
     engine::Vector3 _eye{0.0f};
     engine::Quaternion _look{1.0f, 0.0f, 0.0f, 0.0f};
