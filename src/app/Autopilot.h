@@ -9,6 +9,7 @@
 
 #include "app/AutopilotCards.h"
 #include "app/AutopilotChess.h"
+#include "app/AutopilotStatue.h"
 #include "app/AutopilotTower.h"
 #include "engine/core/Event.h"
 #include "engine/math/Types.h"
@@ -69,6 +70,7 @@ private:
     AutopilotCards _cards;
     AutopilotChess _chess;
     AutopilotTower _tower;
+    AutopilotStatue _statue;
 };
 
 } // namespace app
