@@ -54,11 +54,13 @@ constexpr float kHeightSteps[] = {0.0f, 0.05f, -0.05f, 0.1f, -0.1f, 0.15f, -0.15
 bool AutopilotStatue::Play(Vector3& eye, engine::Quaternion& look) {
     // A solved statue stays until a later ghost takes it away: it is then no longer this skill's business.
     if (_step == Step::Done || !engine::FindObjectOfType<StatuePuzzle>()) return false;
-    // The floor symbol shows with the vision; where it lies is where to stand later.
+    // The floor symbol shows with the vision (the lowest symbol that shows); where it lies is where to stand.
+    std::optional<Vector3> floorSymbol;
     for (const VaxtorSymbolCollection* symbol : engine::FindObjectsOfType<VaxtorSymbolCollection>()) {
         const Vector3 p = symbol->GetTransform().GetPosition();
-        if (!_standHere || p.y < _standHere->y) _standHere = p;
+        if (!floorSymbol || p.y < floorSymbol->y) floorSymbol = p;
     }
+    if (floorSymbol) _standHere = floorSymbol;
     if (!Script().IsIdle()) return true;
     switch (_step) {
         case Step::Placing:
