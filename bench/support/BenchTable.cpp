@@ -69,6 +69,15 @@ std::vector<Goal> Goals() {
                      "allocs/frame"});
     goals.push_back(
         {"stress frame < 0.3 ms", "300 us", Bench("BM_StressFrame"), {}, 300e3, "BM_StressFrame", "allocs/frame"});
+    goals.push_back({"stress frame, shooter graphs and pooled shots < 0.3 ms",
+                     "300 us",
+                     Bench("BM_StressShootersFrame"),
+                     {},
+                     300e3,
+                     "BM_StressShootersFrame",
+                     "allocs/frame"});
+    goals.push_back({"shooter stress frame <= 1.2x stress frame", "stress frame", Bench("BM_StressShootersFrame"),
+                     Bench("BM_StressFrame"), 1.2, "BM_StressShootersFrame", "allocs/frame"});
     goals.push_back({"1,000 ghosts <= 12x 100 ghosts", "100 ghosts", Bench("BM_GhostsFrame/1000"),
                      Bench("BM_GhostsFrame/100"), 12.0, "BM_GhostsFrame/1000", "allocs/frame"});
     goals.push_back(

@@ -21,6 +21,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
+#include "game/behaviours/EnemyBehaviourShooter.h"
+#include "game/enemies/Bullet.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyManager.h"
 #include "game/episodes/GameConfig.h"
@@ -160,6 +162,8 @@ std::string BuildBattle(GameEngine& game, BattleScene& scene) {
     scene.ghost = manager->SpawnEnemy("GhostWisp", nullptr, Vector3(0.0f, 0.3f, 3.0f), QuaternionIdentity);
     if (!selector || !scene.gun || !scene.ghost) return "The rack's tools or the ghost are missing.";
     scene.ghost->ForceSetEnemyHealth(1 << 30);
+    // Its graph still runs, but at speed 0 its circling of the player leaves it where the still beam points.
+    scene.ghost->EnemySpeedMultiplier(0.0f);
 
     selector->SetWeaponEquipped(WeaponSelector::E_WEAPON_EQUIPPED::QUORIL_GUN);
     game.Step(66); // the weapon's start-up
@@ -181,8 +185,21 @@ std::string BuildStress(GameEngine& game, const StressOptions& options, StressSc
     for (int i = 0; i < options.ghosts; ++i) {
         const Vector3 position(kGhostSpacing * (static_cast<float>(i % 10) - 4.5f), 0.3f,
                                5.0f + kGhostSpacing * static_cast<float>(i / 10));
-        Enemy* ghost = manager->SpawnEnemy("GhostWisp", nullptr, position, QuaternionIdentity);
+        Enemy* ghost =
+            manager->SpawnEnemy(options.shooters ? "GhostShooter" : "GhostWisp", nullptr, position, QuaternionIdentity);
         if (!ghost) return "A ghost did not spawn.";
+        if (options.shooters) {
+            auto* shooter = ghost->GetComponent<EnemyBehaviourShooter>();
+            if (!shooter) return "The shooter ghost has no shooter.";
+            // A shot every 1.5 s (1.1 s and the 0.4 s start-up), each flying 3 s: two in flight per ghost, kept
+            // out of the rows ahead by a muzzle aimed upwards.
+            shooter->minShootingInterval = shooter->maxShootingInterval = 1.1f;
+            Transform* muzzle = ghost->GetTransform().Find("Muzzle");
+            if (!muzzle) return "The shooter ghost has no Muzzle.";
+            muzzle->SetLocalRotation(Euler(-60.0f, 0.0f, 0.0f));
+            // One ghost a frame, so that the shots are spread over the period and the frames stay alike.
+            game.Step(1);
+        }
         const Animator* animator = ghost->GetComponent<Animator>();
         animated += animator && animator->HasController();
         Transform* body = ghost->GetTransform().Find("Body");
@@ -194,7 +211,7 @@ std::string BuildStress(GameEngine& game, const StressOptions& options, StressSc
 
     const int projectileLayer = LayerMask::NameToLayer("projectile");
     RandomGenerator random(7);
-    for (int i = 0; i < options.projectiles; ++i) {
+    for (int i = 0; i < (options.shooters ? 0 : options.projectiles); ++i) {
         GameObject* go = GameObject::Create("Projectile");
         go->layer = projectileLayer;
         go->GetTransform().SetPosition(Vector3(random.Range(kBoxMin.x, kBoxMax.x), random.Range(kBoxMin.y, kBoxMax.y),
@@ -211,11 +228,21 @@ std::string BuildStress(GameEngine& game, const StressOptions& options, StressSc
     caster->mask = LayerMask::GetMask({"ghost"});
     caster->rays = options.raysPerFrame;
 
-    game.Step(kWarmUpFrames);
+    // Shooters reach their steady state once the first shots have ended and gone back to their pools.
+    game.Step(options.shooters ? 8 * kWarmUpFrames : kWarmUpFrames);
     caster->hits = caster->frames = 0;
     scene.rayHits = &caster->hits;
     scene.rayFrames = &caster->frames;
+    scene.flyingShots = FlyingShots();
+    if (options.shooters && scene.flyingShots < options.ghosts) return "The shooters' shots are not flying.";
     return {};
+}
+
+int FlyingShots() {
+    int flying = 0;
+    for (const Bullet* shot : FindObjectsOfType<Bullet>())
+        flying += shot->GetGameObject().IsActiveInHierarchy();
+    return flying;
 }
 
 } // namespace nauro::bench

@@ -91,6 +91,7 @@ void Autopilot::OnPartStarted(int index, PartType kind) {
     _battleFrames = 0;
     _trapOutFrames = 0;
     _lastHitDamage = 0;
+    _dodge.Reset();
 }
 
 void Autopilot::BeforeFrame() {
@@ -227,6 +228,7 @@ void Autopilot::Fight() {
                 SetFinger(false);
                 break;
             }
+            _dodge.Step(_eye);
             Aim(BodyOf(*ghost));
             if (gun->CurrentLassoedEnemy()) {
                 SetFinger(false); // the lasso holds without the beam; letting go cools the weapon for the capture

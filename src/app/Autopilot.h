@@ -9,6 +9,7 @@
 
 #include "app/AutopilotCards.h"
 #include "app/AutopilotChess.h"
+#include "app/AutopilotDodge.h"
 #include "app/AutopilotStatue.h"
 #include "app/AutopilotTower.h"
 #include "engine/core/Event.h"
@@ -70,6 +71,7 @@ private:
     AutopilotCards _cards;
     AutopilotChess _chess;
     AutopilotTower _tower;
+    AutopilotDodge _dodge;
     AutopilotStatue _statue;
 };
 

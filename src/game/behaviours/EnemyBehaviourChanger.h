@@ -17,6 +17,9 @@ public:
     void BehaviourUpdate() override { EvaluateTriggers(triggersList); }
     void TriggerEnemyAction(const Triggers& trigger) override;
     std::vector<ETRIGGER> GetTriggerKinds() const override;
+
+protected:
+    uint64_t RecordKinds() const override { return KindMaskOf(triggersList); }
 };
 
 class EnemyBehaviourCustomAction : public EnemyBehaviourTriggerable {
@@ -33,4 +36,7 @@ public:
     void DisableBehaviour() override;
     void TriggerEnemyAction(const Triggers& trigger) override;
     std::vector<ETRIGGER> GetTriggerKinds() const override;
+
+protected:
+    uint64_t RecordKinds() const override { return KindMaskOf(triggersList); }
 };

@@ -26,31 +26,70 @@ void EnemyBehaviourTriggerable::Awake() {
     _didRunAwake = true;
     _triggersFiredDictionary.clear();
     if (!engine::net::Network::IsMasterClient()) return;
+    Subscribe(RecordKinds());
+}
+
+uint64_t EnemyBehaviourTriggerable::KindMask(const std::vector<ETRIGGER>& kinds) {
+    uint64_t mask = 0;
+    for (ETRIGGER k : kinds)
+        mask |= KindBit(k);
+    return mask;
+}
+
+uint64_t EnemyBehaviourTriggerable::RecordKinds() const { return KindMask(GetTriggerKinds()); }
+
+void EnemyBehaviourTriggerable::RefreshSubscriptions(uint64_t kinds) {
+    if (kinds != _subscribedKinds && _subscribed) Subscribe(kinds);
+}
+
+void EnemyBehaviourTriggerable::Subscribe(uint64_t kinds) {
+    _subs.Clear();
+    _subscribed = true;
+    _subscribedKinds = kinds;
+    // A node hears the events of the kinds its records use: the player-moved event, raised every frame, then
+    // reaches only the nodes that test it. A node without records (its records evaluated from outside) hears all.
+    const auto wants = [kinds](std::initializer_list<ETRIGGER> of) {
+        if (kinds == 0) return true;
+        for (ETRIGGER k : of)
+            if (kinds & KindBit(k)) return true;
+        return false;
+    };
     using T = EnemyBehaviourTriggerable;
-    _subs.Add(Enemy::EventEnemyKilled, this, &T::EnemyDead);
-    _subs.Add(Enemy::EventEnemyDamaged, this, &T::EnemyTakesDamage);
-    _subs.Add(Enemy::EventEnemyDodged, this, &T::EnemyDodged);
-    _subs.Add(Enemy::EventEnemyStaggered, this, &T::EnemyStaggered);
-    _subs.Add(Enemy::EventEnemyStunned, this, &T::EnableEnemyStunnedTrigger);
-    _subs.Add(Enemy::EventEnemyStunReleased, this, &T::EnableEnemyStunReleasedTrigger);
-    _subs.Add(Enemy::EventEnemyGrabbed, this, &T::EnableEnemyGrabbedTrigger);
-    _subs.Add(Enemy::EventEnemyGrabReleased, this, &T::EnableEnemyGrabReleasedTrigger);
-    _subs.Add(Enemy::EventEnemyTouchedScorch, this, &T::EnableTouchedScorchEvent);
-    _subs.Add(Enemy::EventEnemyDamagedByOwnBullet, this, &T::EnableHitByOwnBulletTrigger);
-    _subs.Add(Enemy::EventCustomTriggerFired, this, &T::EnableCustomTriggerFired);
-    _subs.Add(Enemy::EventRendererBecameVisible, this, &T::EnableRendererBecameVisibleTrigger);
-    _subs.Add(Enemy::EventRendererBecameInvisible, this, &T::EnableRendererBecameInvisibleTrigger);
-    _subs.Add(EnemyBehaviourSpawnPath::EventReachedFinalSpawnPosition, this, &T::EnableReachedSpawnPosTrigger);
-    _subs.Add(EnemyBehaviourShooter::EventShoot, this, &T::EnemyAttackedTrigger);
-    _subs.Add(EnemyBehaviourShooter::EventPrepareShoot, this, &T::EnemyPreparedAttackTrigger);
-    _subs.Add(EnemyBehaviourEnemySpawner::EventEnemySpawned, this, &T::EnableSpawnedEnemyTrigger);
-    _subs.Add(EnemyBehaviourEnemySpawner::EventChildEnemyKilled, this, &T::EnableChildEnemyKilled);
-    _subs.Add(EnemyBehaviourResetter::EventEnemyResetWithParameters, this, &T::EnableResetTrigger);
-    _subs.Add(ARManager::EventOnGazeEnterInteractable, this, &T::TriggerGazedActions);
-    _subs.Add(Player::EventPlayerMoved, this, &T::EnablePlayerMovedTrigger);
-    _subs.Add(Player::EventPlayerDamaged, this, &T::EnablePlayerDamagedTrigger);
-    _subs.Add(EpisodeManager::EventSubEpisodeEnded, this, &T::EnableSubEpisodeEndedTrigger);
-    _subs.Add(Slime2DScreenEffect::EventSlimeActivated, this, &T::HandleEventSlimeActivated);
+    using K = ETRIGGER;
+    if (wants({K::DEAD})) _subs.Add(Enemy::EventEnemyKilled, this, &T::EnemyDead);
+    if (wants({K::DAMAGE_TAKEN})) _subs.Add(Enemy::EventEnemyDamaged, this, &T::EnemyTakesDamage);
+    if (wants({K::DODGED})) _subs.Add(Enemy::EventEnemyDodged, this, &T::EnemyDodged);
+    if (wants({K::STAGGERED})) _subs.Add(Enemy::EventEnemyStaggered, this, &T::EnemyStaggered);
+    if (wants({K::STUNNED})) _subs.Add(Enemy::EventEnemyStunned, this, &T::EnableEnemyStunnedTrigger);
+    if (wants({K::STUN_RELEASED})) _subs.Add(Enemy::EventEnemyStunReleased, this, &T::EnableEnemyStunReleasedTrigger);
+    if (wants({K::ENEMY_GRABBED})) _subs.Add(Enemy::EventEnemyGrabbed, this, &T::EnableEnemyGrabbedTrigger);
+    if (wants({K::ENEMY_RELEASED})) _subs.Add(Enemy::EventEnemyGrabReleased, this, &T::EnableEnemyGrabReleasedTrigger);
+    if (wants({K::TOUCHED_SCORCH})) _subs.Add(Enemy::EventEnemyTouchedScorch, this, &T::EnableTouchedScorchEvent);
+    if (wants({K::HIT_BY_OWN_BULLET}))
+        _subs.Add(Enemy::EventEnemyDamagedByOwnBullet, this, &T::EnableHitByOwnBulletTrigger);
+    if (wants({K::CUSTOM_TRIGGER})) _subs.Add(Enemy::EventCustomTriggerFired, this, &T::EnableCustomTriggerFired);
+    if (wants({K::RENDERER_BECAME_VISIBLE}))
+        _subs.Add(Enemy::EventRendererBecameVisible, this, &T::EnableRendererBecameVisibleTrigger);
+    if (wants({K::RENDERER_BECAME_INVISIBLE}))
+        _subs.Add(Enemy::EventRendererBecameInvisible, this, &T::EnableRendererBecameInvisibleTrigger);
+    if (wants({K::REACHED_SPAWN_POS}))
+        _subs.Add(EnemyBehaviourSpawnPath::EventReachedFinalSpawnPosition, this, &T::EnableReachedSpawnPosTrigger);
+    if (wants({K::ATTACK})) _subs.Add(EnemyBehaviourShooter::EventShoot, this, &T::EnemyAttackedTrigger);
+    if (wants({K::PREPARE_ATTACK}))
+        _subs.Add(EnemyBehaviourShooter::EventPrepareShoot, this, &T::EnemyPreparedAttackTrigger);
+    if (wants({K::SPAWNED_ENEMY}))
+        _subs.Add(EnemyBehaviourEnemySpawner::EventEnemySpawned, this, &T::EnableSpawnedEnemyTrigger);
+    if (wants({K::ENEMY_CHILD_KILLED}))
+        _subs.Add(EnemyBehaviourEnemySpawner::EventChildEnemyKilled, this, &T::EnableChildEnemyKilled);
+    if (wants({K::RESET}))
+        _subs.Add(EnemyBehaviourResetter::EventEnemyResetWithParameters, this, &T::EnableResetTrigger);
+    if (wants({K::PLAYER_GAZED})) _subs.Add(ARManager::EventOnGazeEnterInteractable, this, &T::TriggerGazedActions);
+    if (wants({K::PLAYER_MOVED})) _subs.Add(Player::EventPlayerMoved, this, &T::EnablePlayerMovedTrigger);
+    if (wants({K::PLAYER_DAMAGED})) _subs.Add(Player::EventPlayerDamaged, this, &T::EnablePlayerDamagedTrigger);
+    if (wants({K::SUBEPISODE_ENDED}))
+        _subs.Add(EpisodeManager::EventSubEpisodeEnded, this, &T::EnableSubEpisodeEndedTrigger);
+    if (wants({K::SLIME_ACTIVATED, K::SLIME_CLEARED}))
+        _subs.Add(Slime2DScreenEffect::EventSlimeActivated, this, &T::HandleEventSlimeActivated);
 }
 
 void EnemyBehaviourTriggerable::OnEnable() {
@@ -62,7 +101,10 @@ void EnemyBehaviourTriggerable::OnDisable() {
     if (engine::net::Network::IsMasterClient()) Reset();
 }
 
-void EnemyBehaviourTriggerable::OnDestroy() { _subs.Clear(); }
+void EnemyBehaviourTriggerable::OnDestroy() {
+    _subs.Clear();
+    _subscribed = false;
+}
 
 // ---- node operations ----
 
@@ -80,6 +122,7 @@ void EnemyBehaviourTriggerable::Reset() {
 }
 
 void EnemyBehaviourTriggerable::EnableBehaviour() {
+    RefreshSubscriptions(RecordKinds());
     EnemyBehaviour::EnableBehaviour();
     _enableOnDisabledTrigger = false;
     _enableResetTrigger = false;

@@ -2,6 +2,7 @@
 // The abstract node that listens to the game's events and answers, per trigger record, whether it fires now. It
 // keeps one edge flag, counter or accumulator per trigger kind (shared by all its records of that kind); the
 // changer and the custom-action node derive from it and say what a firing record does.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -91,9 +92,32 @@ protected:
     template <class R>
     void EvaluateTriggers(const std::vector<R>& triggersList) {
         EnemyBehaviour::BehaviourUpdate();
-        for (size_t i = 0; i < triggersList.size(); ++i)
+        uint64_t kinds = 0;
+        for (size_t i = 0; i < triggersList.size(); ++i) {
+            kinds |= KindBit(triggersList[i].trigger);
             if (IsTriggered(triggersList[i])) TriggerEnemyAction(triggersList[i]);
+        }
+        if (kinds != _subscribedKinds) [[unlikely]]
+            RefreshSubscriptions(kinds);
     }
+
+    // The kinds of the node's records as a mask of KindBit (0: no records). The base reads GetTriggerKinds;
+    // node kinds with a record list give it without allocating.
+    virtual uint64_t RecordKinds() const;
+    static constexpr uint64_t KindBit(ETRIGGER kind) {
+        const auto v = static_cast<unsigned>(kind);
+        return v >= 1 && v <= 36 ? uint64_t{1} << v : 0;
+    }
+    static uint64_t KindMask(const std::vector<ETRIGGER>& kinds);
+    template <class R>
+    static uint64_t KindMaskOf(const std::vector<R>& triggersList) {
+        uint64_t mask = 0;
+        for (const R& r : triggersList)
+            mask |= KindBit(r.trigger);
+        return mask;
+    }
+    // Subscribes again when the records' kinds have changed since the node subscribed.
+    void RefreshSubscriptions(uint64_t kinds);
 
     // Running and active in the scene.
     bool Guard() const;
@@ -103,6 +127,8 @@ protected:
     Vector3 _customPosition{1000.0f, 1000.0f, 1000.0f};
 
 private:
+    // Subscribes to the events of `kinds` (every event for 0), replacing the node's earlier subscriptions.
+    void Subscribe(uint64_t kinds);
     bool PlayerDistanceTest(const Triggers& trigger, bool near) const;
     bool CustomTriggerTest(const std::string& name);
 
@@ -151,6 +177,8 @@ private:
     std::map<std::string, int, std::less<>> _triggersFiredDictionary;
     // Made at creation, cleared at destruction: the node hears events while inactive too (and ignores them).
     engine::Subscriptions _subs;
+    bool _subscribed = false;
+    uint64_t _subscribedKinds = 0;
 };
 
 template <class R>

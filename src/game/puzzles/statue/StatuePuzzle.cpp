@@ -13,6 +13,7 @@
 #include "game/puzzles/cards/ZenerCard.h"
 #include "game/puzzles/statue/StatuePuzzleIntroAnimation.h"
 #include "game/ui/CanvasManager.h"
+#include "game/ui/LivesPanel.h"
 
 namespace {
 constexpr const char* kBatteryReceivedParam = "BatteryReceived";
@@ -75,7 +76,9 @@ void StatuePuzzle::Awake() {
     _animator = GetGameObject().GetComponent<engine::Animator>();
     _lumoGoggles = engine::FindObjectOfType<LumoGoggles>(true);
     _statuePuzzleIntroAnimation = GetGameObject().GetComponentInChildren<StatuePuzzleIntroAnimation>(true);
-    if (!CanvasManager::Instance)
+    if (CanvasManager* canvas = CanvasManager::Instance.Get())
+        _livesPanelUI = canvas->livesPanelUI;
+    else
         Debug::LogError("Couldn't Find CanvasManager! WUT! Need it to show player gaining HP when shocked!");
     Transform* playerT = _player ? &_player->GetTransform() : nullptr;
     if (beamShock) beamShock->SetupAimEndFollowTarget(playerT);
@@ -276,7 +279,7 @@ void StatuePuzzle::Disable() { GetGameObject().SetActive(false); }
 // ---- for the content ----
 
 void StatuePuzzle::FillPlayerLives() {
-    if (_livesPanelUI) _livesPanelUI->SetActive(true);
+    if (_livesPanelUI) _livesPanelUI->GetGameObject().SetActive(true);
     if (_player) _player->Heal(1);
 }
 
@@ -298,7 +301,7 @@ Routine StatuePuzzle::ShockAndRecoverPlayerLives() {
     co_await Seconds(1.0f);
     EnableBeamShock();
     co_await Seconds(1.0f);
-    if (_livesPanelUI) _livesPanelUI->SetActive(true);
+    if (_livesPanelUI) _livesPanelUI->GetGameObject().SetActive(true);
     if (_player) _player->Heal(1);
     DisableBeamShock();
     co_await Seconds(1.0f);

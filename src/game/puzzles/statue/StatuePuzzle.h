@@ -16,6 +16,7 @@
 #include "game/puzzles/Puzzle.h"
 
 class EpisodeStructure;
+class LivesPanel;
 class LumoGoggles;
 class StatuePuzzleIntroAnimation;
 class TeslaCoilShock;
@@ -111,7 +112,7 @@ private:
 
     bool _allPiecesInPlace = false;
     bool _puzzleIsUnlocked = false;
-    Ref<GameObject> _livesPanelUI;
+    Ref<LivesPanel> _livesPanelUI;
     Ref<LumoGoggles> _lumoGoggles;
     RoutineHandle _checkIfPlayerOnRightPuzzlePerspectiveRoutine;
     Ref<StatuePuzzleIntroAnimation> _statuePuzzleIntroAnimation;
