@@ -1,5 +1,6 @@
-// The game's horde battle templates: the wave spawner brings its small ghosts in waves until thirty are down,
-// counts them on its panel, then sends the finale, whose stagger ends the spawner, so the battle can end.
+// A horde battle built on the game's content: a wave spawner template brings its small ghosts in waves until
+// thirty are down, counts them on its panel, then sends the finale (the game's ghost), whose stagger ends the
+// spawner, so the battle can end.
 #include <algorithm>
 #include <map>
 
@@ -10,6 +11,7 @@
 #include "game/enemies/EnemyManager.h"
 #include "game/enemies/MiniGlorbSpawnerEnemy.h"
 #include "game/enemies/MiniGlorbsUIPanel.h"
+#include "game/enemies/TargetIndicatorsUIContainer.h"
 
 namespace nauro::test {
 namespace {
@@ -19,7 +21,10 @@ protected:
     void SetUp() override {
         EnemyTest::SetUp();
         UseGameContent();
+        engine::Resources::AddRoot(TestContentRoot() + "/HordeBattle");
         engine::net::Network::SetOfflineMode(true);
+        // The HUD's container for the ghosts' off-screen arrows, as in the game scene.
+        GameObject::Create("Indicators")->AddComponent<TargetIndicatorsUIContainer>();
     }
     static Enemy* Find(const EnemyManager& manager, const std::string& name) {
         for (const Ref<Enemy>& e : manager.SpawnedEnemies())
