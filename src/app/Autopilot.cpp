@@ -131,7 +131,8 @@ void Autopilot::BeforeFrame() {
             break;
         case PartType::Puzzle:
             StepBack();
-            if (!_chess.Play(_eye, _look) && !_cards.Play(_eye, _look)) _tower.Play(_eye, _look);
+            if (!_chess.Play(_eye, _look) && !_cards.Play(_eye, _look) && !_statue.Play(_eye, _look))
+                _tower.Play(_eye, _look);
             break;
         case PartType::Battle:
             Fight();

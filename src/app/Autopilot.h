@@ -11,6 +11,7 @@
 #include "app/AutopilotChess.h"
 #include "app/AutopilotDodge.h"
 #include "app/AutopilotShield.h"
+#include "app/AutopilotStatue.h"
 #include "app/AutopilotTower.h"
 #include "engine/core/Event.h"
 #include "engine/math/Types.h"
@@ -76,6 +77,7 @@ private:
     AutopilotTower _tower;
     AutopilotDodge _dodge;
     AutopilotShield _shield;
+    AutopilotStatue _statue;
 };
 
 } // namespace app
