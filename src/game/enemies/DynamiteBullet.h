@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/anim/StateMachineBehaviour.h"
-#include "game/enemies/Enemy.h" // the thrower is held by Ref, read inline
+#include "game/enemies/Enemy.h" // the miner is held by Ref
 #include "game/enemies/PathBullet.h"
 
 namespace engine {
