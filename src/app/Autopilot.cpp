@@ -20,6 +20,7 @@
 #include "game/player/Trap.h"
 #include "game/player/WeaponSelector.h"
 #include "game/ui/BasePanel.h"
+#include "game/ui/GameoverPanel.h"
 
 namespace app {
 namespace {
@@ -63,6 +64,13 @@ BasePanel* OpenPanel(int partIndex) {
     return panel && panel->IsActiveInHierarchy() ? panel->GetComponent<BasePanel>() : nullptr;
 }
 
+// The game-over panel, while it shows.
+GameoverPanel* ShownGameoverPanel() {
+    static engine::Ref<GameoverPanel> panel;
+    if (!panel) panel = engine::FindObjectOfType<GameoverPanel>(true);
+    return panel && panel->IsActiveAndEnabled() ? panel.Get() : nullptr;
+}
+
 constexpr int kFramesToAnswerAPanel = 60 * 8; // a panel that does not close by itself is answered after reading
 constexpr int kFramesToStepBack = 60;
 constexpr int kSwipeFrames = 4;
@@ -104,6 +112,15 @@ void Autopilot::BeforeFrame() {
         _posed = true;
     }
     if (_partIndex < 0 || !EpisodeManager::Instance) return;
+    if (const GameoverPanel* gameover = ShownGameoverPanel()) {
+        // Beaten: let go of the beam, read the panel and try again (once a second), as a player would.
+        SetFinger(false);
+        if (_gameoverFrames++ % 60 == 30)
+            if (const auto point = PanelButtonPoint(gameover->GetGameObject()); point && Script().IsIdle())
+                Script().Tap(*point, 3);
+        return;
+    }
+    _gameoverFrames = 0;
     if (EpisodeManager::Instance->SubEpisodeDepth() > 0 && _part != PartType::Battle) return;
     switch (_part) {
         case PartType::Scanning:
@@ -114,7 +131,8 @@ void Autopilot::BeforeFrame() {
             break;
         case PartType::Puzzle:
             StepBack();
-            if (!_chess.Play(_eye, _look) && !_cards.Play(_eye, _look)) _tower.Play(_eye, _look);
+            if (!_chess.Play(_eye, _look) && !_cards.Play(_eye, _look) && !_statue.Play(_eye, _look))
+                _tower.Play(_eye, _look);
             break;
         case PartType::Battle:
             Fight();

@@ -11,6 +11,7 @@
 #include "app/AutopilotChess.h"
 #include "app/AutopilotDodge.h"
 #include "app/AutopilotShield.h"
+#include "app/AutopilotStatue.h"
 #include "app/AutopilotTower.h"
 #include "engine/core/Event.h"
 #include "engine/math/Types.h"
@@ -66,6 +67,8 @@ private:
     int _battleFrames = 0;  // frames in the current battle step
     int _trapOutFrames = 0; // frames the trap has been in hand
     int _lastHitDamage = 0;
+    // Frames the game-over panel has shown.
+    int _gameoverFrames = 0;
     engine::Vector3 _center{0.0f};
     engine::Vector3 _eye{0.0f};
     engine::Quaternion _look{1.0f, 0.0f, 0.0f, 0.0f};
@@ -74,6 +77,7 @@ private:
     AutopilotTower _tower;
     AutopilotDodge _dodge;
     AutopilotShield _shield;
+    AutopilotStatue _statue;
 };
 
 } // namespace app
