@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/effects/Slime2DScreenEffect.h"
 #include "game/enemies/DynamiteBullet.h"
+#include "game/enemies/Enemy.h"
 #include "game/episodes/EpisodeManager.h"
 #include "game/episodes/GameConfig.h"
 #include "game/framework/MessageSystem.h"
