@@ -50,8 +50,9 @@ Enemy* FirstSpawnedEnemy() {
     EpisodeManager* flow = EpisodeManager::Instance.Get();
     EnemyManager* enemies = flow ? flow->enemyManager.Get() : nullptr;
     if (!enemies) return nullptr;
+    // Only a ghost that shows: a wave spawner has no body of its own to aim at.
     for (const auto& enemy : enemies->SpawnedEnemies())
-        if (enemy && !enemy->IsDead()) return enemy.Get();
+        if (enemy && !enemy->IsDead() && enemy->GetRenderer()) return enemy.Get();
     return nullptr;
 }
 
@@ -130,7 +131,8 @@ void Autopilot::BeforeFrame() {
             break;
         case PartType::Puzzle:
             StepBack();
-            if (!_chess.Play(_eye, _look) && !_cards.Play(_eye, _look)) _tower.Play(_eye, _look);
+            if (!_chess.Play(_eye, _look) && !_cards.Play(_eye, _look) && !_statue.Play(_eye, _look))
+                _tower.Play(_eye, _look);
             break;
         case PartType::Battle:
             Fight();
@@ -256,9 +258,14 @@ void Autopilot::Fight() {
             const bool finishing = ghost->IsStaggered() || (_lastHitDamage > 0 && ghost->Health() <= _lastHitDamage);
             const float restHeat = finishing ? 0.0f : kRestHeat;
             if (gun->IsOverheated() || gun->Heat() >= (finishing ? kFinishingBurstHeat : kBurstHeat)) _resting = true;
-            if (!_fingerDown && finishing && gun->Heat() > restHeat) _resting = true;
-            if (_resting && !gun->IsOverheated() && gun->Heat() <= restHeat) _resting = false;
-            SetFinger(!_resting && gun->CanShoot());
+            // A burst that brings the ghost to its last hit stops there, so that hit too comes from a cold weapon.
+            if (!finishing) _coldFinish = false;
+            if ((!_fingerDown || !_coldFinish) && finishing && gun->Heat() > restHeat) _resting = true;
+            if (_resting && !gun->IsOverheated() && gun->Heat() <= restHeat) {
+                _resting = false;
+                _coldFinish = finishing;
+            }
+            SetFinger(!_resting && gun->CanShoot() && !_shield.Blocked(_eye, BodyOf(*ghost), *ghost));
             break;
         }
         case Battle::Lassoed: {

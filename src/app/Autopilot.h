@@ -10,6 +10,8 @@
 #include "app/AutopilotCards.h"
 #include "app/AutopilotChess.h"
 #include "app/AutopilotDodge.h"
+#include "app/AutopilotShield.h"
+#include "app/AutopilotStatue.h"
 #include "app/AutopilotTower.h"
 #include "engine/core/Event.h"
 #include "engine/math/Types.h"
@@ -60,6 +62,7 @@ private:
     bool _posed = false;
     bool _fingerDown = false;
     bool _resting = false;
+    bool _coldFinish = false; // the finishing burst started from a cold weapon
     Battle _battle = Battle::Approach;
     int _battleFrames = 0;  // frames in the current battle step
     int _trapOutFrames = 0; // frames the trap has been in hand
@@ -73,6 +76,8 @@ private:
     AutopilotChess _chess;
     AutopilotTower _tower;
     AutopilotDodge _dodge;
+    AutopilotShield _shield;
+    AutopilotStatue _statue;
 };
 
 } // namespace app
