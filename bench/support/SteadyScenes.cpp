@@ -21,6 +21,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
+#include "game/behaviours/EnemyBehaviourLookAt.h"
 #include "game/behaviours/EnemyBehaviourShooter.h"
 #include "game/enemies/Bullet.h"
 #include "game/enemies/Enemy.h"
@@ -191,12 +192,15 @@ std::string BuildStress(GameEngine& game, const StressOptions& options, StressSc
         if (options.shooters) {
             auto* shooter = ghost->GetComponent<EnemyBehaviourShooter>();
             if (!shooter) return "The shooter ghost has no shooter.";
-            // A shot every 1.5 s (1.1 s and the 0.4 s start-up), each flying 3 s: two in flight per ghost, kept
-            // out of the rows ahead by a muzzle aimed upwards.
+            // A shot every 1.5 s (1.1 s and the 0.4 s start-up), each flying 3 s: two in flight per ghost. With no
+            // player in the scene the muzzle's aim node is given a point high above the rows, so that the shots
+            // keep out of the ghosts ahead.
             shooter->minShootingInterval = shooter->maxShootingInterval = 1.1f;
-            Transform* muzzle = ghost->GetTransform().Find("Muzzle");
-            if (!muzzle) return "The shooter ghost has no Muzzle.";
-            muzzle->SetLocalRotation(Euler(-60.0f, 0.0f, 0.0f));
+            const std::vector<EnemyBehaviourLookAt*> aims =
+                ghost->GetGameObject().GetComponents<EnemyBehaviourLookAt>();
+            if (aims.size() < 2) return "The shooter ghost has no muzzle aim.";
+            aims[1]->target = EnemyBehaviourLookAt::ETARGET::CUSTOM_POSITION;
+            aims[1]->SetCustomData(position + Vector3(0.0f, 20.0f, 10.0f));
             // One ghost a frame, so that the shots are spread over the period and the frames stay alike.
             game.Step(1);
         }

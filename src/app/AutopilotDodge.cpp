@@ -25,21 +25,19 @@ Vector3 Flat(Vector3 v) {
 
 void AutopilotDodge::Reset() {
     _seen.clear();
-    _homeSet = false;
+    _displaced = Vector3(0.0f);
     _stepFramesLeft = 0;
 }
 
 bool AutopilotDodge::Step(Vector3& eye) {
-    if (!_homeSet) {
-        _home = eye;
-        _homeSet = true;
-    }
+    // Where the player stood before stepping aside (wherever the rest of the fight has taken him since).
+    const Vector3 home = eye - _displaced;
     const float dt = engine::Time::deltaTime;
     for (Seen& s : _seen)
         s.current = false;
 
     // The shots in view: each one's motion since the last frame tells where it is going.
-    bool threat = false;
+    bool threat = false, incoming = false;
     Vector3 away{0.0f};
     for (const Bullet* shot : engine::FindObjectsOfType<Bullet>()) {
         const engine::GameObject& go = shot->GetGameObject();
@@ -58,14 +56,22 @@ bool AutopilotDodge::Step(Vector3& eye) {
         const float speed2 = glm::dot(velocity, velocity);
         if (speed2 < 0.25f || speed2 > 400.0f) continue; // still, or a jump back to its shooter
         const float t = glm::dot(eye - at, velocity) / speed2;
-        if (t <= 0.0f || t > kReactSeconds) continue;
+        if (t <= 0.0f) continue;
+        incoming = true;
+        if (t > kReactSeconds) continue;
         const Vector3 closest = at + velocity * t;
         if (glm::length(eye - closest) > kDangerRadius) continue;
         threat = true;
-        // Across the shot's line, to the side that leads back towards the fighting spot.
+        // Across the shot's line, away from where it will pass; a shot dead on is left towards the fighting spot.
         Vector3 side = engine::Normalized(glm::cross(Flat(velocity), Vector3(0.0f, 1.0f, 0.0f)));
-        if (glm::dot(side, Flat(_home - eye)) < 0.0f) side = -side;
-        if (glm::length(Flat(_home - eye)) < 0.05f && (_sidesteps % 2) == 1) side = -side;
+        const Vector3 off = Flat(eye - closest);
+        if (glm::length(off) > 0.05f) {
+            if (glm::dot(side, off) < 0.0f) side = -side;
+        } else if (glm::length(Flat(home - eye)) > 0.05f) {
+            if (glm::dot(side, Flat(home - eye)) < 0.0f) side = -side;
+        } else if ((_sidesteps % 2) == 1) {
+            side = -side;
+        }
         away = side;
     }
     std::erase_if(_seen, [](const Seen& s) { return !s.current; });
@@ -76,13 +82,17 @@ bool AutopilotDodge::Step(Vector3& eye) {
         ++_sidesteps;
     }
     if (_stepFramesLeft > 0) {
-        eye += (_stepTo - eye) / static_cast<float>(_stepFramesLeft);
+        const Vector3 move = (_stepTo - eye) / static_cast<float>(_stepFramesLeft);
+        eye += move;
+        _displaced += move;
         --_stepFramesLeft;
         return true;
     }
-    const Vector3 back = _home - eye;
-    if (glm::length(back) < 1e-3f) return false;
-    eye += engine::ClampMagnitude(back, kReturnPerFrame);
+    // Back to the fighting spot only while no shot is on its way.
+    if (incoming || glm::length(_displaced) < 1e-3f) return false;
+    const Vector3 move = engine::ClampMagnitude(-_displaced, kReturnPerFrame);
+    eye += move;
+    _displaced += move;
     return true;
 }
 

@@ -16,7 +16,7 @@ public:
     static constexpr float kDangerRadius = 0.6f;
     static constexpr float kReactSeconds = 1.0f;
 
-    // Forgets the shots seen and the spot to return to (a new battle).
+    // Forgets the shots seen and the sidesteps made (a new battle).
     void Reset();
     // Moves `eye`, the phone's position, for this frame; true when it moved.
     bool Step(engine::Vector3& eye);
@@ -30,8 +30,8 @@ private:
     };
 
     std::vector<Seen> _seen;
-    engine::Vector3 _home{0.0f};
-    bool _homeSet = false;
+    // How far the sidesteps have taken the player from where he stood.
+    engine::Vector3 _displaced{0.0f};
     engine::Vector3 _stepTo{0.0f};
     int _stepFramesLeft = 0;
     int _sidesteps = 0;

@@ -184,6 +184,9 @@ void PlayGame(engine::Engine& engine, const RunOptions& options, float step, Run
                                ? static_cast<int64_t>(kEpisodeSeconds * options.frameRate * std::max(1, wanted))
                                : options.frames;
     bool wasInGame = false;
+    // The stored progress changes only while an episode plays; reading it decrypts and checks a digest, so it is
+    // read once per return to the menu instead of every frame.
+    int progress = PlayerData::PlayerEpisodeProgress();
     int lookFrames = 0;   // frames the player has looked at the page it ended on
     bool arrived = false; // the menu scene has shown its first page since it loaded
     for (int64_t i = 0; result.sceneLoaded && i < frames && Running(); ++i) {
@@ -191,12 +194,12 @@ void PlayGame(engine::Engine& engine, const RunOptions& options, float step, Run
         const bool inGame = scene == kGameScene;
         if (wasInGame && !inGame) {
             ++result.episodesPlayed;
+            progress = PlayerData::PlayerEpisodeProgress();
             if (options.courseOut)
-                std::fprintf(options.courseOut, "Back in the menu: progress %d of %d\n",
-                             PlayerData::PlayerEpisodeProgress(), total);
+                std::fprintf(options.courseOut, "Back in the menu: progress %d of %d\n", progress, total);
         }
         wasInGame = inGame;
-        const bool moreToPlay = result.episodesPlayed < wanted && PlayerData::PlayerEpisodeProgress() < total;
+        const bool moreToPlay = result.episodesPlayed < wanted && progress < total;
         if (inGame)
             pilot.BeforeFrame();
         else if (scene == kMenuScene && wanted > 0)
@@ -204,7 +207,8 @@ void PlayGame(engine::Engine& engine, const RunOptions& options, float step, Run
         engine.StepFrame(step);
         ++result.frames;
         // Done: nothing more to play, and the page the player went for has shown a while.
-        const AutopilotMenu::Page page = AutopilotMenu::ShowingPage();
+        // Only the menu scene has pages; looking for them searches every text in the scene.
+        const AutopilotMenu::Page page = scene == kMenuScene ? AutopilotMenu::ShowingPage() : AutopilotMenu::Page::None;
         const bool onFinalPage =
             scene == kMenuScene && !moreToPlay &&
             (page == AutopilotMenu::Page::Gallery || (wanted == 0 && page != AutopilotMenu::Page::None));

@@ -221,7 +221,9 @@ void EnemyBehaviourShooter::SingleSpawnBullet(const Vector3& dir) {
     for (size_t i = 0; i < _pool.bullets.size(); ++i) {
         Bullet* b = _pool.bullets[i].Get();
         if (!b || b->GetGameObject().IsActiveSelf()) continue;
-        if (std::find(_bulletsOnSpread.begin(), _bulletsOnSpread.end(), b) != _bulletsOnSpread.end()) continue;
+        if (std::find_if(_bulletsOnSpread.begin(), _bulletsOnSpread.end(),
+                         [b](const Ref<Bullet>& fired) { return fired.Get() == b; }) != _bulletsOnSpread.end())
+            continue;
         bullet = b;
         // Its last life's return is still pending: cancelled, or it would pull this new flight back.
         StopRoutine(_pool.returns[i]);
@@ -274,7 +276,7 @@ void EnemyBehaviourShooter::SingleSpawnBullet(const Vector3& dir) {
         bullet->ResetInitScale();
         if (shootingFromTransform) t.SetLocalRotation(engine::QuaternionIdentity);
     }
-    _bulletsOnSpread.push_back(bullet);
+    _bulletsOnSpread.emplace_back(bullet);
 }
 
 Routine EnemyBehaviourShooter::SpawnBurst() {

@@ -124,7 +124,7 @@ private:
     bool _preparingShot = false;
     bool _animationStateStarted = false;
     RoutineHandle _burstRoutine;
-    std::vector<Bullet*> _bulletsOnSpread;
+    std::vector<Ref<Bullet>> _bulletsOnSpread;
     Subscriptions _subs{this};
 };
 

@@ -29,7 +29,12 @@ void CanvasManager::Describe(engine::TypeBuilder<CanvasManager>& t) {
         .Field("pausePanelUI", &CanvasManager::pausePanelUI)
         .Field("prizePanelsContainer", &CanvasManager::prizePanelsContainer)
         .Field("indicatorArrowsContainer", &CanvasManager::indicatorArrowsContainer)
-        .Field("gameoverPanelDelay", &CanvasManager::gameoverPanelDelay);
+        .Field("gameoverPanelDelay", &CanvasManager::gameoverPanelDelay)
+        .Field("healthBarsContainer", &CanvasManager::healthBarsContainer)
+        .Field("healthBarPrefab", &CanvasManager::healthBarPrefab)
+        .Field("warningsContainer", &CanvasManager::warningsContainer)
+        .Field("attackWarningPrefab", &CanvasManager::attackWarningPrefab)
+        .Field("confusedWarningPrefab", &CanvasManager::confusedWarningPrefab);
     t.Method("ButtonPressed_InfoButton", &CanvasManager::ButtonPressed_InfoButton)
         .Method("ShowInfoButton", &CanvasManager::ShowInfoButton)
         .Method("HideInfoButton", &CanvasManager::HideInfoButton)
@@ -39,6 +44,7 @@ void CanvasManager::Describe(engine::TypeBuilder<CanvasManager>& t) {
 void CanvasManager::Awake() { Instance = this; }
 
 void CanvasManager::OnEnable() {
+    SubscribeEnemyOverlays();
     _subs.Add(MessageSystem::EventSetScreenBottomMessage, this, &CanvasManager::SetScreenBottomText);
     _subs.Add(Player::EventPlayerKilled, this, &CanvasManager::ShowGameoverPanel);
     _subs.Add(EpisodeManager::EventStartedEpisodePart, this, &CanvasManager::HandleEventStartedEpisodePart);

@@ -5,6 +5,7 @@
 // the extra overlay panels of special enemies, and hands a new life slot to the lives panel. Everything it does
 // answers an event of another part of the game.
 #include <string>
+#include <vector>
 
 #include "game/Prelude.h"
 #include "game/episodes/EpisodePart.h"
@@ -13,7 +14,12 @@ namespace engine::ui {
 class Image;
 class Text;
 } // namespace engine::ui
+class AttackWarning;
 class BasePanel;
+class ConfusedWarning;
+class Enemy;
+class EnemyWeakPoint;
+class HealthBar;
 class ExtraUIPanel;
 class LivesPanel;
 class PausePanel;
@@ -45,6 +51,12 @@ public:
     Ref<GameObject> indicatorArrowsContainer;
     // Seconds of game time between the player's death and the game-over panel.
     float gameoverPanelDelay = 2.0f;
+    // The per-enemy overlays: parents and templates.
+    Ref<Transform> healthBarsContainer;
+    Template* healthBarPrefab = nullptr; // carries a HealthBar
+    Ref<Transform> warningsContainer;
+    Template* attackWarningPrefab = nullptr;   // carries an AttackWarning
+    Template* confusedWarningPrefab = nullptr; // carries a ConfusedWarning
 
     static void Describe(engine::TypeBuilder<CanvasManager>& t);
 
@@ -60,6 +72,14 @@ public:
     void HideInfoButton();
     void ButtonPressed_InfoButton();
     bool SlimeActive() const { return _slimeActive; }
+    // Makes the enemy's health bar (when it shows one) and its two warnings, each once per scene.
+    void HandleEventEnemyEnabled(Enemy* enemy);
+    // A health bar for the weak point when it shows them; set up again, a weak point keeps its one bar.
+    void HandleEventWeakpointSetup(EnemyWeakPoint* enemyWeakPoint);
+    const std::vector<Ref<HealthBar>>& HealthBarsOnScene() const { return _healthBarsOnSceneList; }
+    const std::vector<Ref<HealthBar>>& WeakPointHealthBarsOnScene() const { return _weakPointHealthBarsOnSceneList; }
+    const std::vector<Ref<AttackWarning>>& AttackWarningsOnScene() const { return _attackWarningsOnSceneList; }
+    const std::vector<Ref<ConfusedWarning>>& ConfusedWarningsOnScene() const { return _confusedWarningsOnSceneList; }
 
 protected:
     void Awake() override;
@@ -75,4 +95,15 @@ private:
 
     bool _slimeActive = false;
     Subscriptions _subs{this};
+
+    void SubscribeEnemyOverlays();
+    template <class T>
+    T* MakeOverlay(Template* prefab, Transform* parent);
+
+    // Only grow: an overlay stays bound to its enemy for the rest of the scene.
+    std::vector<Ref<HealthBar>> _healthBarsOnSceneList;
+    std::vector<Ref<AttackWarning>> _attackWarningsOnSceneList;
+    std::vector<Ref<ConfusedWarning>> _confusedWarningsOnSceneList;
+    std::vector<Ref<HealthBar>> _weakPointHealthBarsOnSceneList;
+    Subscriptions _overlaySubs{this};
 };

@@ -73,9 +73,9 @@ TEST_F(PackagedEpisodes, TheWholeGameIsPlayedInOrderFromAFreshSaveFolder) {
     EXPECT_EQ(result.menuPagesOnArrival.back(), "gallery");
 }
 
-TEST_F(PackagedEpisodes, OneSeedGivesOneCourse) {
+TEST_F(PackagedEpisodes, OneSeedGivesOneCourseAndAnotherSeedAnother) {
     app::RunOptions options = Options();
-    options.episode = "Episode 1";
+    options.episode = "Episode 3"; // its ghost draws its orbit's direction
     options.seed = 777;
     std::string first, second;
     nauro::test::RunCapturingCourse(options, first);
@@ -84,6 +84,13 @@ TEST_F(PackagedEpisodes, OneSeedGivesOneCourse) {
     nauro::test::RunCapturingCourse(options, second);
     EXPECT_EQ(CourseLines(first), CourseLines(second));
     ASSERT_FALSE(first.empty());
+
+    std::filesystem::remove_all(saveDir);
+    std::filesystem::create_directories(saveDir);
+    options.seed = 778;
+    std::string other;
+    nauro::test::RunCapturingCourse(options, other);
+    EXPECT_NE(CourseLines(first), CourseLines(other)) << "the ghost's random choices follow the seed";
 }
 
 } // namespace

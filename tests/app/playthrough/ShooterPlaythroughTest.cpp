@@ -36,7 +36,8 @@ TEST_F(ShooterPlaythrough, TheAggressiveBattleIsWonWhileTheAutopilotSidestepsThe
     EXPECT_EQ(result.course.captures, 1);
     EXPECT_EQ(result.course.battlesWon, 1);
     EXPECT_GE(result.course.shotsFired, 3) << "the ghost fought back";
-    EXPECT_LE(result.course.playerHits, 1) << course;
+    // Two hits would slime the screen and take the weapon away; the sidesteps keep every shot off.
+    EXPECT_EQ(result.course.playerHits, 0) << course;
     size_t at = 0;
     for (const char* line : {"Part 1/2: Scanning", "Part 2/2: Battle", "GhostShooter fired", "beam hit GhostShooter",
                              "GhostShooter staggered", "GhostShooter captured", "battle won"}) {

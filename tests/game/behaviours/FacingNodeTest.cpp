@@ -87,6 +87,36 @@ TEST_F(FacingNodeTest, LookAtBlendsTowardItsPointByItsSpeedAtTheFixedStep) {
     (void)player;
 }
 
+TEST_F(FacingNodeTest, UnderPauseTheLookAtNeitherTurnsNorEasesItsRigWeight) {
+    auto* rig = GameObject::Create("Rig", &Self());
+    auto* constraint = rig->AddComponent<engine::MultiAimConstraint>();
+    auto* aim = GameObject::Create("AimTarget", &rig->GetTransform());
+    auto* turn = AddNode<EnemyBehaviourLookAt>(ghost, "Turn", false);
+    turn->target = EnemyBehaviourLookAt::ETARGET::CUSTOM_POSITION;
+    turn->customPosition = {5, 0, 0};
+    turn->lookAtSpeed = 2.0f;
+    auto* aimNode = AddNode<EnemyBehaviourLookAt>(ghost, "Aim", false);
+    aimNode->target = EnemyBehaviourLookAt::ETARGET::CUSTOM_POSITION;
+    aimNode->customPosition = {0, 0, 5};
+    aimNode->lookAtSpeed = 2.0f;
+    aimNode->multiAimConstraintAimTarget = &aim->GetTransform();
+    Activate(ghost);
+    turn->EnableBehaviour();
+    aimNode->EnableBehaviour();
+    StepFrames(10);
+    Time::timeScale = 0.0f;
+    const float yaw = Yaw(Self());
+    const Vector3 aimAt = aim->GetTransform().GetPosition();
+    const float weight = constraint->GetWeight();
+    StepFrames(60);
+    EXPECT_NEAR(Yaw(Self()), yaw, 1e-4f);
+    EXPECT_NEAR(engine::Distance(aim->GetTransform().GetPosition(), aimAt), 0.0f, 1e-4f);
+    EXPECT_EQ(constraint->GetWeight(), weight);
+    Time::timeScale = 1.0f;
+    StepFrames(1);
+    EXPECT_GT(Yaw(Self()), yaw);
+}
+
 TEST_F(FacingNodeTest, LookAtKeepsLocalAnglesWithinTheirLimits) {
     auto* child = GameObject::Create("Head", &Self());
     auto* node = AddNode<EnemyBehaviourLookAt>(ghost, "Look", false);
@@ -127,14 +157,14 @@ TEST_F(FacingNodeTest, LookAtWithARigMovesOnlyTheAimTargetAndEasesTheWeightInAnd
     Activate(ghost);
     ASSERT_EQ(node->GetMultiAimConstraint(), constraint);
     node->EnableBehaviour();
-    StepFrames(15);
+    StepFrames(9);
     // The aim target covers 3 x step of the way a frame; nothing turns.
-    const float left = std::pow(1.0f - 3.0f * kFrameStep, 15.0f);
+    const float left = std::pow(1.0f - 3.0f * kFrameStep, 9.0f);
     EXPECT_NEAR(aim->GetTransform().GetPosition().z, 6.0f * (1.0f - left), 1e-3f);
     EXPECT_NEAR(Yaw(Self()), 0.0f, 1e-5f);
     EXPECT_EQ(Self().GetRotation(), engine::QuaternionIdentity);
     // Weight = SmoothStep(0, 1, 2 x elapsed).
-    const float s = 15 * kFrameStep * 2.0f;
+    const float s = 9 * kFrameStep * 2.0f;
     EXPECT_NEAR(constraint->GetWeight(), s * s * (3 - 2 * s), 1e-4f);
     EXPECT_EQ(twist->GetWeight(), constraint->GetWeight());
     StepSeconds(1.0f);
@@ -180,6 +210,28 @@ TEST_F(FacingNodeTest, LookAtCustomPlayerTakesThePlayerOnItsFirstTickAndTurnsFro
     EXPECT_NEAR(std::fabs(Yaw(Self())), 180.0f, 1e-3f);
 }
 
+TEST_F(FacingNodeTest, LookAtTurnsItsSecondObjectTowardThePointAheadOfThePlayerUnlessItIsTooClose) {
+    Player* player = MakePlayer({0, 0, 4});
+    player->GetTransform().SetRotation(engine::Euler(0, 90, 0)); // facing +x: the point is 2 ahead of it
+    auto* eyes = GameObject::Create("Eyes");
+    eyes->GetTransform().SetPosition({-2, 0, 4});
+    auto* node = AddNode<EnemyBehaviourLookAt>(ghost, "Look", false);
+    node->applyLookAtRotationTransform = &eyes->GetTransform();
+    node->applyLookAtRotationForwardOffset = 2.0f;
+    node->applyLookAtRotationMinDistanceFromTarget = 1.5f;
+    Self().SetPosition({5, 0, 4});
+    Activate(ghost);
+    node->EnableBehaviour();
+    StepFrames(1);
+    EXPECT_NEAR(Yaw(eyes->GetTransform()), 90.0f, 1e-3f) << "toward (2, 0, 4)";
+    EXPECT_NEAR(Yaw(Self()), -90.0f, 1e-3f);
+
+    // Within the minimum distance of the player it takes the node object's rotation instead.
+    eyes->GetTransform().SetPosition({-1, 0, 4});
+    StepFrames(1);
+    EXPECT_NEAR(Yaw(eyes->GetTransform()), -90.0f, 1e-3f);
+}
+
 // ---- Avoidance ----
 
 class AvoidanceTest : public FacingNodeTest {
@@ -194,7 +246,7 @@ protected:
         trigger->layer = LayerMask::NameToLayer("EnemyTriggerCollider");
         auto* sphere = trigger->AddComponent<engine::SphereCollider>();
         sphere->isTrigger = true;
-        sphere->radius = 0.5f;
+        sphere->radius = 1.0f; // touching up to 1.1 apart: only the unassign distance drops a neighbour
         return e;
     }
 };
@@ -213,9 +265,14 @@ TEST_F(AvoidanceTest, TouchingEnemiesArePushedApartAndDroppedAtTheirUnassignDist
     StepFrames(1);
     EXPECT_LT(a->GetTransform().GetPosition().x, x0) << "pushed away from B";
     EXPECT_EQ(a->GetTransform().GetPosition().y, 0.0f);
-    StepSeconds(2.0f);
-    EXPECT_EQ(node->TouchingCount(), 0) << "dropped once 0.5 apart";
-    EXPECT_GE(engine::Distance(a->GetTransform().GetPosition(), b->GetTransform().GetPosition()), 0.5f);
+    // Dropped on the first tick that finds it 0.5 or more away, and then no longer pushed.
+    ASSERT_TRUE(StepUntil([&] { return node->TouchingCount() == 0; }, 3.0f));
+    const float apart = engine::Distance(a->GetTransform().GetPosition(), b->GetTransform().GetPosition());
+    EXPECT_GE(apart, 0.5f);
+    EXPECT_LT(apart, 0.55f);
+    const Vector3 left = a->GetTransform().GetPosition();
+    StepFrames(10);
+    EXPECT_EQ(a->GetTransform().GetPosition(), left);
 
     // Disabling only forgets the touching enemies: the node keeps running.
     node->DisableBehaviour();

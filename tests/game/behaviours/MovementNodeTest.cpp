@@ -304,6 +304,20 @@ TEST_F(MovementNodeTest, RotatorOrbitsItsPivotAtTheSpeedItsRadiusGives) {
     (void)player;
 }
 
+TEST_F(MovementNodeTest, RotatorStandingOnItsPivotStaysPutInsteadOfTurningByAnInfiniteAngle) {
+    auto* node = AddNode<EnemyBehaviourRotator>(ghost, "Orbit", false);
+    node->target = EnemyBehaviourRotator::ETARGET::CORE; // its own spawn point, where it stands
+    node->rotationSpeed = 30.0f;
+    Self().SetPosition({1, 0, 1});
+    Activate(ghost);
+    node->EnableBehaviour();
+    StepFrames(30);
+    EXPECT_EQ(Self().GetPosition(), Vector3(1, 0, 1));
+    const Quaternion q = Self().GetRotation();
+    EXPECT_FALSE(std::isnan(q.w) || std::isnan(q.y));
+    EXPECT_EQ(q, engine::QuaternionIdentity);
+}
+
 TEST_F(MovementNodeTest, RotatorSpinsInPlaceFadesOutAndIsRefusedByADeadEnemy) {
     auto* node = AddNode<EnemyBehaviourRotator>(ghost, "Spin", false);
     node->target = EnemyBehaviourRotator::ETARGET::SELF;

@@ -11,6 +11,7 @@
 #include "game/enemies/AnimatorScripts.h"
 #include "game/enemies/Bullet.h"
 #include "game/enemies/PathBullet.h"
+#include "game/framework/SystemManager.h"
 
 namespace nauro::test {
 namespace {
@@ -317,6 +318,34 @@ TEST_F(ShooterNodeTest, AnAnimationGatedShooterWaitsForAnyAnimatorToEnterItsStat
     StepFrames(2);
     EXPECT_EQ(prepared.size(), 1u);
     EXPECT_EQ(shots.size(), 1u);
+}
+
+// A projectile fired as a child of the muzzle is released after the delay of game time: it takes the speed drawn
+// for it, leaves the muzzle and faces along it; a pause holds the release back.
+TEST_F(ShooterNodeTest, AProjectileHeldOnTheMuzzleIsReleasedAfterTheDelayInGameTime) {
+    GameObject::Create("SystemManager")->AddComponent<SystemManager>();
+    GameObject* muzzle = nullptr;
+    configure = [&](EnemyBehaviourShooter* s) {
+        muzzle = GameObject::Create("Muzzle", &s->GetTransform());
+        muzzle->GetTransform().SetLocalPosition(Vector3(0, 1, 0));
+        s->shootingFromTransform = &muzzle->GetTransform();
+        s->spawnAsChildOfTransform = true;
+        s->removeFromParentAfterDelay = true;
+        s->bulletSpeedDelay = 0.5f;
+    };
+    EnemyBehaviourShooter* s = MakeShooter(10.0f, 1);
+    StepFrames(2);
+    Bullet* shot = s->BulletPool().at(0).Get();
+    ASSERT_TRUE(shot->GetGameObject().IsActiveSelf());
+    EXPECT_EQ(shot->GetTransform().GetParent(), &muzzle->GetTransform());
+    Time::timeScale = 0.0f;
+    StepSeconds(1.0f);
+    EXPECT_EQ(shot->GetTransform().GetParent(), &muzzle->GetTransform()) << "held while paused";
+    Time::timeScale = 1.0f;
+    StepSeconds(0.6f);
+    EXPECT_EQ(shot->GetTransform().GetParent(), nullptr) << "released";
+    EXPECT_EQ(shot->bulletSpeed, 3.0f);
+    EXPECT_NEAR(glm::dot(shot->GetTransform().GetForward(), muzzle->GetTransform().GetForward()), 1.0f, 1e-4f);
 }
 
 TEST_F(ShooterNodeTest, ResetSendsEveryPooledProjectileBackToTheShooter) {

@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/spline/BezierSpline.h"
 #include "game/behaviours/BezierWalkerWithSpeedStepped.h"
+#include "game/behaviours/EnemyBehaviourChanger.h"
 #include "game/behaviours/EnemyBehaviourFormationMember.h"
 #include "game/behaviours/EnemyBehaviourSpawnPath.h"
 #include "game/behaviours/EnemyBehaviourStacker.h"
@@ -104,6 +105,37 @@ TEST_F(SpawnPathNodeTest, FlightCoversItsShareOfTheWayPerSecondAndAnnouncesOnceA
     }
 }
 
+TEST_F(SpawnPathNodeTest, TheGraphHearsTheArrivalOnceAndAPausedFlightNeitherMovesNorArrives) {
+    Enemy* g = MakeGhost("Flyer");
+    auto* node = AddNode<EnemyBehaviourSpawnPath>(g, "Spawn");
+    node->spawnType = SpawnType::FLY_TO_PLACE;
+    node->spawnTime = 1.0f;
+    node->speed = 2.0f;
+    node->targetPosition = {0, 0, 4};
+    auto* probe = AddNode<ProbeNode>(g, "Fight", false);
+    auto* changer = AddNode<EnemyBehaviourChanger>(g, "OnArrival");
+    TriggerBehaviour entry;
+    entry.trigger = ETRIGGER::REACHED_SPAWN_POS;
+    SubTriggerBehaviour on;
+    on.behaviour = probe;
+    on.enabled = true;
+    entry.behaviours = {on};
+    changer->triggersList = {entry};
+    Activate(g);
+    StepFrames(20);
+
+    Time::timeScale = 0.0f;
+    const Vector3 paused = g->GetTransform().GetPosition();
+    StepFrames(300);
+    EXPECT_EQ(g->GetTransform().GetPosition(), paused);
+    EXPECT_EQ(ArrivalsOf(g), 0) << "the flight clock stands still";
+    Time::timeScale = 1.0f;
+
+    StepSeconds(3.0f);
+    EXPECT_EQ(ArrivalsOf(g), 1);
+    EXPECT_EQ(probe->enables, 1) << "REACHED_SPAWN_POS fired once";
+}
+
 TEST_F(SpawnPathNodeTest, NoEntranceAnnouncesOnItsFirstTickAndLocalFlightUsesTheObjectsFrame) {
     Enemy* g = MakeGhost("Walker");
     auto* node = AddNode<EnemyBehaviourSpawnPath>(g, "Spawn");
@@ -113,7 +145,19 @@ TEST_F(SpawnPathNodeTest, NoEntranceAnnouncesOnItsFirstTickAndLocalFlightUsesThe
     EXPECT_EQ(ArrivalsOf(g), 1);
     EXPECT_FALSE(node->IsRunning);
 
-    // Local: the local position heads for the reference seen from the object, plus the offset.
+    // Placed at once relative to itself: the offset is applied once, not once at creation and again when active.
+    Enemy* p = MakeGhost("Placed");
+    p->GetTransform().SetPosition({1, 0, 1});
+    auto* placed = AddNode<EnemyBehaviourSpawnPath>(p, "Spawn");
+    placed->spawnType = SpawnType::FLY_TO_PLACE;
+    placed->spawnTime = 0.0f;
+    placed->targetPosition = {0, 1, 2};
+    Activate(p);
+    EXPECT_EQ(p->GetTransform().GetPosition(), Vector3(1, 1, 3));
+    StepFrames(3);
+    EXPECT_EQ(p->GetTransform().GetPosition(), Vector3(1, 1, 3));
+
+    // Local: the local position heads for the reference seen from the parent, plus the offset.
     Enemy* l = MakeGhost("Local");
     auto* parent = GameObject::Create("Parent");
     parent->GetTransform().SetPosition({0, 0, 10});

@@ -3,11 +3,13 @@
 #include "EnemyTestSupport.h"
 
 #include "engine/math/Rotation.h"
+#include "engine/math/VectorMath.h"
 #include "engine/net/Network.h"
 #include "engine/render/Camera.h"
 #include "game/behaviours/EnemyBehaviourShooter.h"
 #include "game/enemies/Bullet.h"
 #include "game/enemies/EnemyManager.h"
+#include "game/enemies/TargetIndicatorsUIContainer.h"
 #include "game/episodes/GameConfig.h"
 #include "game/framework/GameManager.h"
 #include "game/player/Player.h"
@@ -31,12 +33,22 @@ protected:
         ASSERT_NE(playerTemplate, nullptr);
         player = engine::Instantiate(*playerTemplate, &camera->GetTransform())->GetComponent<Player>();
         gm->player = player;
+        // The HUD's container for the ghost's off-screen arrow, as in the game scene.
+        GameObject::Create("Indicators")->AddComponent<TargetIndicatorsUIContainer>();
         manager = GameObject::Create("EnemyManager")->AddComponent<EnemyManager>();
         subs.Add(Player::EventPlayerDamaged,
                  [this](int, bool) { ++(Time::time < kStandStill ? hitsStill : hitsMoving); });
-        subs.Add(EnemyBehaviourShooter::EventShoot, [this](GameObject*) {
+        subs.Add(EnemyBehaviourShooter::EventShoot, [this](GameObject* shooter) {
             ++(Time::time < kStandStill ? shotsStill : shotsMoving);
-            if (Time::time >= kStandStill) sidestep = kStepFrames;
+            if (Time::time < kStandStill) return;
+            // Across the line of fire, 0.8 m to one side, the next time to the other.
+            const Vector3 eye = camera->GetTransform().GetPosition();
+            Vector3 line = eye - shooter->GetTransform().GetPosition();
+            line.y = 0.0f;
+            const Vector3 across = engine::Normalized(glm::cross(line, Vector3(0, 1, 0)));
+            stepTo = eye + across * (side * 0.8f);
+            side = -side;
+            sidestep = kStepFrames;
         });
     }
     void TearDown() override {
@@ -52,6 +64,7 @@ protected:
     int hitsStill = 0, hitsMoving = 0, shotsStill = 0, shotsMoving = 0;
     int sidestep = 0;
     float side = 1.0f;
+    Vector3 stepTo{0.0f};
     engine::Subscriptions subs;
 };
 
@@ -63,12 +76,8 @@ TEST_F(ShooterSceneTest, APlayerWhoStandsStillIsHitAndOneWhoSidestepsEveryShotIs
     player->Health(100);
     beforeFrame = [this](int64_t) {
         if (sidestep == 0) return;
-        // Across the line of fire to 0.8 m on one side, then on the other, so as to stay in front of the ghost.
         Transform& t = camera->GetTransform();
-        Vector3 p = t.GetPosition();
-        p.x += (side * 0.8f - p.x) / static_cast<float>(sidestep);
-        t.SetPosition(p);
-        if (--sidestep == 0) side = -side;
+        t.SetPosition(t.GetPosition() + (stepTo - t.GetPosition()) / static_cast<float>(sidestep--));
     };
     StepSeconds(2.0f * kStandStill);
     EXPECT_GE(shotsStill, 3);
