@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/anim/StateMachineBehaviour.h"
+#include "game/enemies/Enemy.h"
 #include "game/enemies/PathBullet.h"
 
 namespace engine {
