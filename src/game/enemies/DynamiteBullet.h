@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "engine/anim/StateMachineBehaviour.h"
-#include "game/enemies/Enemy.h"
+#include "game/enemies/Enemy.h" // the thrower is held by Ref, read inline
 #include "game/enemies/PathBullet.h"
 
 namespace engine {
 class Animator;
 }
-class Enemy;
 class EnemyBehaviourShooter;
 class Player;
 
