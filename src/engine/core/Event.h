@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -78,43 +79,47 @@ public:
     ~Event() {
         const List* list = _list.load();
         if (!list) return;
-        for (Node* n : list->nodes) {
-            n->removed.store(true);
-            if (n->subscriber) detail::ForgetEvent(*n->subscriber, this, n->token);
+        for (const Entry& e : list->entries) {
+            e.callable->removed.store(true);
+            if (e.subscriber) detail::ForgetEvent(*e.subscriber, this, e.token);
         }
         if (detail::RaiseDepth() == 0 && detail::g_offThreadRaises.load() == 0) {
-            for (Node* n : list->nodes)
-                delete n;
+            for (const Entry& e : list->entries)
+                e.callable->destroy(e.callable);
             delete list;
             return;
         }
-        for (Node* n : list->nodes)
-            detail::RetireEventMemory(n, [](void* p) { delete static_cast<Node*>(p); });
+        for (const Entry& e : list->entries)
+            detail::RetireEventMemory(e.callable, e.callable->destroy);
         detail::RetireEventMemory(const_cast<List*>(list), [](void* p) { delete static_cast<List*>(p); });
     }
 
-    EventToken Add(Handler handler) { return Add(std::move(handler), nullptr); }
+    // Any callable taking the event's arguments; a lambda is called directly, without a std::function.
+    template <class F>
+    EventToken Add(F&& handler) {
+        return Add(std::forward<F>(handler), nullptr);
+    }
 
     void Remove(EventToken token) {
         std::lock_guard lock(_writeMutex);
         const List* old = _list.load();
         if (!old) return;
-        Node* removed = nullptr;
+        Callable* removed = nullptr;
         auto* next = new List;
-        next->nodes.reserve(old->nodes.size());
-        for (Node* n : old->nodes) {
-            if (n->token == token && !removed)
-                removed = n;
+        next->entries.reserve(old->entries.size());
+        for (const Entry& e : old->entries) {
+            if (e.token == token && !removed)
+                removed = e.callable;
             else
-                next->nodes.push_back(n);
+                next->entries.push_back(e);
         }
         if (!removed) {
             delete next;
             return;
         }
         removed->removed.store(true);
-        Swap(old, next->nodes.empty() ? (delete next, nullptr) : next);
-        detail::RetireEventMemory(removed, [](void* p) { delete static_cast<Node*>(p); });
+        Swap(old, next->entries.empty() ? (delete next, nullptr) : next);
+        detail::RetireEventMemory(removed, removed->destroy);
     }
 
     bool HasListeners() const { return _list.load(std::memory_order_acquire) != nullptr; }
@@ -123,8 +128,8 @@ public:
         detail::RaiseGuard guard;
         const List* list = _list.load(std::memory_order_acquire);
         if (!list) return;
-        for (Node* n : list->nodes)
-            if (!n->removed.load(std::memory_order_relaxed)) n->handler(args...);
+        for (const Entry& e : list->entries)
+            if (!e.callable->removed.load(std::memory_order_relaxed)) e.call(e.callable, args...);
     }
 
     // Calls only the newest handler (the one event whose newest listener alone answers, such as the back key).
@@ -132,16 +137,16 @@ public:
         detail::RaiseGuard guard;
         const List* list = _list.load(std::memory_order_acquire);
         if (!list) return;
-        for (auto it = list->nodes.rbegin(); it != list->nodes.rend(); ++it)
-            if (!(*it)->removed.load(std::memory_order_relaxed)) {
-                (*it)->handler(args...);
+        for (auto it = list->entries.rbegin(); it != list->entries.rend(); ++it)
+            if (!it->callable->removed.load(std::memory_order_relaxed)) {
+                it->call(it->callable, args...);
                 return;
             }
     }
 
     size_t ListenerCount() const {
         const List* list = _list.load(std::memory_order_acquire);
-        return list ? list->nodes.size() : 0;
+        return list ? list->entries.size() : 0;
     }
 
     // Removes every handler (used by tests and teardown).
@@ -149,34 +154,53 @@ public:
         std::lock_guard lock(_writeMutex);
         const List* old = _list.load();
         if (!old) return;
-        for (Node* n : old->nodes) {
-            n->removed.store(true);
-            detail::RetireEventMemory(n, [](void* p) { delete static_cast<Node*>(p); });
+        for (const Entry& e : old->entries) {
+            e.callable->removed.store(true);
+            detail::RetireEventMemory(e.callable, e.callable->destroy);
         }
         Swap(old, nullptr);
     }
 
 private:
     friend class Subscriptions;
-    struct Node {
-        Handler handler;
+    // One handler, held on the heap for as long as any list may still call it. The lists themselves are flat
+    // arrays of entries, so a raise walks them without chasing a pointer per handler to find what to call.
+    struct Callable {
+        std::atomic<bool> removed{false};
+        void (*destroy)(void*);
+    };
+    template <class F>
+    struct Holder : Callable {
+        F fn;
+        explicit Holder(F f) : fn(std::move(f)) {
+            this->destroy = [](void* p) { delete static_cast<Holder*>(p); };
+        }
+    };
+    struct Entry {
+        void (*call)(Callable*, const Args&...);
+        Callable* callable;
         EventToken token;
-        std::atomic<bool> removed;
         Subscriptions* subscriber;
     };
 
-    EventToken Add(Handler handler, Subscriptions* subscriber) {
+    template <class F>
+    EventToken Add(F&& handler, Subscriptions* subscriber) {
+        using Fn = std::decay_t<F>;
+        auto* holder = new Holder<Fn>(Fn(std::forward<F>(handler)));
+        const auto call = [](Callable* c, const Args&... args) { static_cast<Holder<Fn>*>(c)->fn(args...); };
         std::lock_guard lock(_writeMutex);
-        Node* node = new Node{std::move(handler), ++_nextToken, {false}, subscriber};
         const List* old = _list.load();
         auto* next = new List;
-        if (old) next->nodes = old->nodes;
-        next->nodes.push_back(node);
+        if (old) {
+            next->entries.reserve(old->entries.size() + 1);
+            next->entries = old->entries;
+        }
+        next->entries.push_back(Entry{call, holder, ++_nextToken, subscriber});
         Swap(old, next);
-        return node->token;
+        return next->entries.back().token;
     }
     struct List {
-        std::vector<Node*> nodes;
+        std::vector<Entry> entries;
     };
 
     void Swap(const List* old, const List* next) {
@@ -209,7 +233,7 @@ public:
 
     template <class... A, class F>
     void Add(Event<A...>& event, F&& handler) {
-        const EventToken token = event.Add(typename Event<A...>::Handler(std::forward<F>(handler)), this);
+        const EventToken token = event.Add(std::forward<F>(handler), this);
         _entries.push_back(
             Entry{&event, token, [](void* e, EventToken t) { static_cast<Event<A...>*>(e)->Remove(t); }});
     }
