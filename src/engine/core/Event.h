@@ -3,10 +3,13 @@
 // as it was when the raise began: a handler added during a raise is not called by it, and one removed during
 // a raise is not called by it either. Add and remove swap an immutable list atomically, so a rare raise from
 // another thread is safe; replaced lists are freed at the end of the frame, once no raise can still read them.
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <new>
+#include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -79,19 +82,20 @@ public:
     ~Event() {
         const List* list = _list.load();
         if (!list) return;
-        for (const Entry& e : list->entries) {
+        for (const Entry& e : list->Entries()) {
             e.callable->removed.store(true);
             if (e.subscriber) detail::ForgetEvent(*e.subscriber, this, e.token);
         }
+        list->stale.store(true);
         if (detail::RaiseDepth() == 0 && detail::g_offThreadRaises.load() == 0) {
-            for (const Entry& e : list->entries)
+            for (const Entry& e : list->Entries())
                 e.callable->destroy(e.callable);
-            delete list;
+            List::Free(const_cast<List*>(list));
             return;
         }
-        for (const Entry& e : list->entries)
+        for (const Entry& e : list->Entries())
             detail::RetireEventMemory(e.callable, e.callable->destroy);
-        detail::RetireEventMemory(const_cast<List*>(list), [](void* p) { delete static_cast<List*>(p); });
+        detail::RetireEventMemory(const_cast<List*>(list), &List::Free);
     }
 
     // Any callable taking the event's arguments; a lambda is called directly, without a std::function.
@@ -104,21 +108,20 @@ public:
         std::lock_guard lock(_writeMutex);
         const List* old = _list.load();
         if (!old) return;
-        Callable* removed = nullptr;
-        auto* next = new List;
-        next->entries.reserve(old->entries.size());
-        for (const Entry& e : old->entries) {
-            if (e.token == token && !removed)
-                removed = e.callable;
-            else
-                next->entries.push_back(e);
-        }
-        if (!removed) {
-            delete next;
-            return;
+        const std::span<const Entry> entries = old->Entries();
+        const auto at =
+            std::find_if(entries.begin(), entries.end(), [token](const Entry& e) { return e.token == token; });
+        if (at == entries.end()) return;
+        Callable* removed = at->callable;
+        List* next = nullptr;
+        if (entries.size() > 1) {
+            next = List::Make(entries.size() - 1);
+            Entry* out = next->Data();
+            out = std::copy(entries.begin(), at, out);
+            std::copy(at + 1, entries.end(), out);
         }
         removed->removed.store(true);
-        Swap(old, next->entries.empty() ? (delete next, nullptr) : next);
+        Swap(old, next);
         detail::RetireEventMemory(removed, removed->destroy);
     }
 
@@ -128,8 +131,16 @@ public:
         detail::RaiseGuard guard;
         const List* list = _list.load(std::memory_order_acquire);
         if (!list) return;
-        for (const Entry& e : list->entries)
-            if (!e.callable->removed.load(std::memory_order_relaxed)) e.call(e.callable, args...);
+        // A list that is still the current one has no removed handler: only a replaced list (a handler added
+        // or removed during this raise) needs each handler's own flag looked at.
+        const Entry* entries = list->Data();
+        for (uint32_t i = 0, n = list->count; i < n; ++i) {
+            const Entry& e = entries[i];
+            if (list->stale.load(std::memory_order_relaxed) && e.callable->removed.load(std::memory_order_relaxed))
+                [[unlikely]]
+                continue;
+            e.call(e.callable, args...);
+        }
     }
 
     // Calls only the newest handler (the one event whose newest listener alone answers, such as the back key).
@@ -137,7 +148,8 @@ public:
         detail::RaiseGuard guard;
         const List* list = _list.load(std::memory_order_acquire);
         if (!list) return;
-        for (auto it = list->entries.rbegin(); it != list->entries.rend(); ++it)
+        const std::span<const Entry> entries = list->Entries();
+        for (auto it = entries.rbegin(); it != entries.rend(); ++it)
             if (!it->callable->removed.load(std::memory_order_relaxed)) {
                 it->call(it->callable, args...);
                 return;
@@ -146,7 +158,7 @@ public:
 
     size_t ListenerCount() const {
         const List* list = _list.load(std::memory_order_acquire);
-        return list ? list->entries.size() : 0;
+        return list ? list->count : 0;
     }
 
     // Removes every handler (used by tests and teardown).
@@ -154,7 +166,7 @@ public:
         std::lock_guard lock(_writeMutex);
         const List* old = _list.load();
         if (!old) return;
-        for (const Entry& e : old->entries) {
+        for (const Entry& e : old->Entries()) {
             e.callable->removed.store(true);
             detail::RetireEventMemory(e.callable, e.callable->destroy);
         }
@@ -190,22 +202,40 @@ private:
         const auto call = [](Callable* c, const Args&... args) { static_cast<Holder<Fn>*>(c)->fn(args...); };
         std::lock_guard lock(_writeMutex);
         const List* old = _list.load();
-        auto* next = new List;
-        if (old) {
-            next->entries.reserve(old->entries.size() + 1);
-            next->entries = old->entries;
-        }
-        next->entries.push_back(Entry{call, holder, ++_nextToken, subscriber});
+        const size_t count = old ? old->count : 0;
+        List* next = List::Make(count + 1);
+        if (old) std::copy(old->Data(), old->Data() + count, next->Data());
+        const EventToken token = ++_nextToken;
+        next->Data()[count] = Entry{call, holder, token, subscriber};
         Swap(old, next);
-        return next->entries.back().token;
+        return token;
     }
+    // An immutable array of entries, allocated with its header; `stale` is set once a newer list replaces it.
     struct List {
-        std::vector<Entry> entries;
+        mutable std::atomic<bool> stale{false};
+        uint32_t count = 0;
+
+        static List* Make(size_t count) {
+            static_assert(sizeof(List) % alignof(Entry) == 0 && std::is_trivially_copyable_v<Entry>);
+            List* list = new (::operator new(sizeof(List) + count * sizeof(Entry))) List;
+            list->count = static_cast<uint32_t>(count);
+            return list;
+        }
+        static void Free(void* p) {
+            static_cast<List*>(p)->~List();
+            ::operator delete(p);
+        }
+        Entry* Data() { return reinterpret_cast<Entry*>(this + 1); }
+        const Entry* Data() const { return reinterpret_cast<const Entry*>(this + 1); }
+        std::span<const Entry> Entries() const { return {Data(), count}; }
     };
 
     void Swap(const List* old, const List* next) {
         _list.store(next, std::memory_order_seq_cst);
-        if (old) detail::RetireEventMemory(const_cast<List*>(old), [](void* p) { delete static_cast<List*>(p); });
+        if (old) {
+            old->stale.store(true, std::memory_order_seq_cst);
+            detail::RetireEventMemory(const_cast<List*>(old), &List::Free);
+        }
     }
 
     std::atomic<const List*> _list{nullptr};
