@@ -70,12 +70,22 @@ void RunStress(benchmark::State& state, const nauro::bench::StressOptions& optio
         return;
     }
     Measure(state, game);
+    if (options.shooters) state.counters["shots"] = nauro::bench::FlyingShots();
     if (*scene.rayFrames > 0)
         state.counters["rayHits/frame"] = static_cast<double>(*scene.rayHits) / static_cast<double>(*scene.rayFrames);
 }
 
 void BM_StressFrame(benchmark::State& state) { RunStress(state, {}); }
 BENCHMARK(BM_StressFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame with every ghost a shooter running its graph, and the projectiles its pooled shots: compared
+// with the frame above, whose projectiles are bare physics bodies.
+void BM_StressShootersFrame(benchmark::State& state) {
+    nauro::bench::StressOptions options;
+    options.shooters = true;
+    RunStress(state, options);
+}
+BENCHMARK(BM_StressShootersFrame)->Unit(benchmark::kMicrosecond);
 
 // Idle ghosts only (animated and tweened, no projectiles or rays): 1,000 should cost about ten times 100.
 void BM_GhostsFrame(benchmark::State& state) { RunStress(state, {static_cast<int>(state.range(0)), 0, 0}); }

@@ -69,6 +69,15 @@ std::vector<Goal> Goals() {
                      "allocs/frame"});
     goals.push_back(
         {"stress frame < 0.3 ms", "300 us", Bench("BM_StressFrame"), {}, 300e3, "BM_StressFrame", "allocs/frame"});
+    goals.push_back({"stress frame, shooter graphs and pooled shots < 0.3 ms",
+                     "300 us",
+                     Bench("BM_StressShootersFrame"),
+                     {},
+                     300e3,
+                     "BM_StressShootersFrame",
+                     "allocs/frame"});
+    goals.push_back({"shooter stress frame <= 1.2x stress frame", "stress frame", Bench("BM_StressShootersFrame"),
+                     Bench("BM_StressFrame"), 1.2, "BM_StressShootersFrame", "allocs/frame"});
     goals.push_back({"1,000 ghosts <= 12x 100 ghosts", "100 ghosts", Bench("BM_GhostsFrame/1000"),
                      Bench("BM_GhostsFrame/100"), 12.0, "BM_GhostsFrame/1000", "allocs/frame"});
     goals.push_back(
@@ -101,6 +110,27 @@ std::vector<Goal> Goals() {
     goals.push_back({"disabled components cost nothing (10,000) <= 1.1x", "empty frame",
                      Bench("BM_FrameDisabled/10000"), Bench("BM_FrameDisabled/0"), 1.1, "BM_FrameDisabled/10000",
                      "allocs/frame"});
+    // The whole game: at least 2,000x real time, that is at most 0.5 ms of wall time per game second.
+    goals.push_back(
+        {"whole game >= 2,000x real time",
+         "0.5 ms/game s",
+         [](const BenchResults& r) { return Counter(r, "BM_PlaythroughWholeGame/iterations:2", "wall_ns/game_s"); },
+         {},
+         0.5e6,
+         "",
+         ""});
+    goals.push_back({"whole game peak memory < 100 MB",
+                     "100 MB",
+                     [](const BenchResults& r) -> std::optional<double> {
+                         // Shown through the nanosecond column's units: 1 MB reads as 1 us.
+                         const auto mb = Counter(r, "BM_PlaythroughWholeGame/iterations:2", "peak_MB");
+                         if (!mb) return std::nullopt;
+                         return *mb * 1e3;
+                     },
+                     {},
+                     100e3,
+                     "",
+                     ""});
     // Figures without a limit, shown for comparison.
     goals.push_back({"scene load (Main)", "-", Bench("BM_SceneLoadMain/iterations:20"), {}, -1.0, "", ""});
     goals.push_back({"playthrough frame (Episode 0)",

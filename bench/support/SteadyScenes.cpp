@@ -21,6 +21,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
+#include "game/behaviours/EnemyBehaviourLookAt.h"
+#include "game/behaviours/EnemyBehaviourShooter.h"
+#include "game/enemies/Bullet.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyManager.h"
 #include "game/episodes/GameConfig.h"
@@ -160,6 +163,8 @@ std::string BuildBattle(GameEngine& game, BattleScene& scene) {
     scene.ghost = manager->SpawnEnemy("GhostWisp", nullptr, Vector3(0.0f, 0.3f, 3.0f), QuaternionIdentity);
     if (!selector || !scene.gun || !scene.ghost) return "The rack's tools or the ghost are missing.";
     scene.ghost->ForceSetEnemyHealth(1 << 30);
+    // Its graph still runs, but at speed 0 its circling of the player leaves it where the still beam points.
+    scene.ghost->EnemySpeedMultiplier(0.0f);
 
     selector->SetWeaponEquipped(WeaponSelector::E_WEAPON_EQUIPPED::QUORIL_GUN);
     game.Step(66); // the weapon's start-up
@@ -181,8 +186,24 @@ std::string BuildStress(GameEngine& game, const StressOptions& options, StressSc
     for (int i = 0; i < options.ghosts; ++i) {
         const Vector3 position(kGhostSpacing * (static_cast<float>(i % 10) - 4.5f), 0.3f,
                                5.0f + kGhostSpacing * static_cast<float>(i / 10));
-        Enemy* ghost = manager->SpawnEnemy("GhostWisp", nullptr, position, QuaternionIdentity);
+        Enemy* ghost =
+            manager->SpawnEnemy(options.shooters ? "GhostShooter" : "GhostWisp", nullptr, position, QuaternionIdentity);
         if (!ghost) return "A ghost did not spawn.";
+        if (options.shooters) {
+            auto* shooter = ghost->GetComponent<EnemyBehaviourShooter>();
+            if (!shooter) return "The shooter ghost has no shooter.";
+            // A shot every 1.5 s (1.1 s and the 0.4 s start-up), each flying 3 s: two in flight per ghost. With no
+            // player in the scene the muzzle's aim node is given a point high above the rows, so that the shots
+            // keep out of the ghosts ahead.
+            shooter->minShootingInterval = shooter->maxShootingInterval = 1.1f;
+            const std::vector<EnemyBehaviourLookAt*> aims =
+                ghost->GetGameObject().GetComponents<EnemyBehaviourLookAt>();
+            if (aims.size() < 2) return "The shooter ghost has no muzzle aim.";
+            aims[1]->target = EnemyBehaviourLookAt::ETARGET::CUSTOM_POSITION;
+            aims[1]->SetCustomData(position + Vector3(0.0f, 20.0f, 10.0f));
+            // One ghost a frame, so that the shots are spread over the period and the frames stay alike.
+            game.Step(1);
+        }
         const Animator* animator = ghost->GetComponent<Animator>();
         animated += animator && animator->HasController();
         Transform* body = ghost->GetTransform().Find("Body");
@@ -194,7 +215,7 @@ std::string BuildStress(GameEngine& game, const StressOptions& options, StressSc
 
     const int projectileLayer = LayerMask::NameToLayer("projectile");
     RandomGenerator random(7);
-    for (int i = 0; i < options.projectiles; ++i) {
+    for (int i = 0; i < (options.shooters ? 0 : options.projectiles); ++i) {
         GameObject* go = GameObject::Create("Projectile");
         go->layer = projectileLayer;
         go->GetTransform().SetPosition(Vector3(random.Range(kBoxMin.x, kBoxMax.x), random.Range(kBoxMin.y, kBoxMax.y),
@@ -211,11 +232,21 @@ std::string BuildStress(GameEngine& game, const StressOptions& options, StressSc
     caster->mask = LayerMask::GetMask({"ghost"});
     caster->rays = options.raysPerFrame;
 
-    game.Step(kWarmUpFrames);
+    // Shooters reach their steady state once the first shots have ended and gone back to their pools.
+    game.Step(options.shooters ? 8 * kWarmUpFrames : kWarmUpFrames);
     caster->hits = caster->frames = 0;
     scene.rayHits = &caster->hits;
     scene.rayFrames = &caster->frames;
+    scene.flyingShots = FlyingShots();
+    if (options.shooters && scene.flyingShots < options.ghosts) return "The shooters' shots are not flying.";
     return {};
+}
+
+int FlyingShots() {
+    int flying = 0;
+    for (const Bullet* shot : FindObjectsOfType<Bullet>())
+        flying += shot->GetGameObject().IsActiveInHierarchy();
+    return flying;
 }
 
 } // namespace nauro::bench

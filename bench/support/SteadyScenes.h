@@ -44,13 +44,21 @@ struct StressOptions {
     int ghosts = 100;
     int projectiles = 200;
     int raysPerFrame = 100;
+    // Every ghost a shooter running its template's graph, and the flying projectiles its pooled shots (about two
+    // in flight per ghost) instead of free physics bodies.
+    bool shooters = false;
 };
 
 struct StressScene {
     // Ray-cast hits and frames counted by the scene's caster since the last reset.
     int64_t* rayHits = nullptr;
     int64_t* rayFrames = nullptr;
+    // Shots in flight at the end of the warm-up (shooter scenes).
+    int flyingShots = 0;
 };
+
+// Shots of the scene's shooters in flight now.
+int FlyingShots();
 
 // Builds the stress scene and warms it up; returns what went wrong, or an empty text.
 std::string BuildStress(GameEngine& game, const StressOptions& options, StressScene& scene);

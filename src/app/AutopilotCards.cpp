@@ -61,6 +61,10 @@ Vector2 ScreenPointOf(const Vector3& world) {
 bool AutopilotCards::Play(const Vector3& eye, engine::Quaternion& look) {
     ZenerCardsPuzzle* puzzle = engine::FindObjectOfType<ZenerCardsPuzzle>();
     if (!puzzle) return false;
+    if (_puzzle.Get() != puzzle) {
+        *this = AutopilotCards();
+        _puzzle = puzzle;
+    }
     if (!Script().IsIdle()) return true; // still stepping back or tapping
     ++_sinceTap;
 

@@ -10,6 +10,8 @@
 #include "engine/math/Types.h"
 #include "game/puzzles/cards/ZenerCard.h"
 
+class ZenerCardsPuzzle;
+
 namespace app {
 
 class AutopilotCards {
@@ -27,6 +29,9 @@ private:
     std::map<const ZenerCard*, engine::Vector3> _lastPositions;
     int _stillFrames = 0;
     int _sinceTap = kPickFrames;
+    // The puzzle all of the above was learned on; a later puzzle starts afresh (its cards may even sit where the
+    // old ones' memory was).
+    engine::Ref<ZenerCardsPuzzle> _puzzle;
 };
 
 } // namespace app

@@ -98,6 +98,10 @@ ChessPiece* AutopilotChess::Choose(const std::vector<ChessPiece*>& glowing, cons
 bool AutopilotChess::Play(const Vector3& eye, engine::Quaternion& look) {
     ChessPuzzle* puzzle = engine::FindObjectOfType<ChessPuzzle>();
     if (!puzzle || !puzzle->chessboardAnimator) return false;
+    if (_puzzle.Get() != puzzle) {
+        *this = AutopilotChess();
+        _puzzle = puzzle;
+    }
     if (!Script().IsIdle()) return true; // still stepping back or turning
 
     // Keep the board in the middle of the view.

@@ -38,6 +38,9 @@ private:
     std::vector<engine::Ref<ChessPiece>> _known;     // the right piece at each turn, as learned
     std::vector<std::set<const ChessPiece*>> _wrong; // pieces that flashed red, per turn
     engine::Ref<ChessPiece> _tapped;
+    // The board all of the above was learned on; a new board (a later episode's) starts afresh, since its pieces
+    // may even sit where the old ones' memory was.
+    engine::Ref<ChessPuzzle> _puzzle;
 };
 
 } // namespace app

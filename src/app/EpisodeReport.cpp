@@ -6,6 +6,7 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "game/behaviours/EnemyBehaviourShooter.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyManager.h"
 #include "game/episodes/EpisodeManager.h"
@@ -95,6 +96,10 @@ EpisodeReport::EpisodeReport(std::FILE* out) : _out(out) {
     _subs.Add(Puzzle::EventPuzzleSolved, [this] {
         ++_course.puzzlesSolved;
         Print("  puzzle solved");
+    });
+    _subs.Add(EnemyBehaviourShooter::EventShoot, [this](GameObject* shooter) {
+        ++_course.shotsFired;
+        if (_out && shooter) Print("  " + NameOf(shooter->GetComponent<Enemy>()) + " fired");
     });
 }
 

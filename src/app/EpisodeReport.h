@@ -24,6 +24,7 @@ struct EpisodeCourse {
     int puzzlesSolved = 0;
     bool lastPartStarted = false; // the episode's own last part (not a sub-episode's) started in this run
     int progressWrites = 0;       // stores of the episode progress in this run
+    int shotsFired = 0;           // shots announced by the ghosts' shooters
 };
 
 class EpisodeReport {

@@ -37,8 +37,9 @@ int main(int argc, char** argv) {
     scene->excludes(episode);
     play->add_option("--episodes", options.episodes,
                      "Without --scene and --episode: episodes the player starts from the menu before looking at the "
-                     "gallery (0: just open the menu)")
-        ->capture_default_str();
+                     "gallery (0: just open the menu; default: all of them, to the last unlocked)");
+    bool list = false;
+    play->add_flag("--list", list, "Print the names of the episodes --episode can play, and exit");
     play->add_option("--frames", options.frames,
                      "Frames to run at most (default: 600 for a scene, 10 minutes for an episode)")
         ->check(CLI::Validator(
@@ -94,6 +95,11 @@ int main(int argc, char** argv) {
         return tool.Setup() ? 0 : 1; // the report is logged, which prints it
     }
 
+    if (list) {
+        for (const std::string& name : app::EpisodeNames(options.contentDir))
+            std::printf("%s\n", name.c_str());
+        return 0;
+    }
     const app::RunResult result = app::Run(options);
     const bool game = options.episode.empty() && options.scene.empty();
     const bool completed = game ? result.gameCompleted : result.episodeCompleted;

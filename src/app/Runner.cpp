@@ -57,13 +57,8 @@ struct LoggedError {
 
 // The names of the episodes in the content folder, for an unknown one.
 std::string KnownEpisodes(const std::string& contentDir) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(contentDir) / "Episodes", ec))
-        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
-    std::sort(names.begin(), names.end());
     std::string out;
-    for (const std::string& name : names)
+    for (const std::string& name : EpisodeNames(contentDir))
         out += (out.empty() ? "\"" : ", \"") + name + "\"";
     return out.empty() ? "none" : out;
 }
@@ -184,10 +179,14 @@ void PlayGame(engine::Engine& engine, const RunOptions& options, float step, Run
     AutopilotMenu menuPilot;
     if (options.courseOut) std::fprintf(options.courseOut, "Starting the game at \"%s\"\n", first.c_str());
     result.sceneLoaded = !first.empty() && engine::SceneManager::LoadSceneNow(first);
-    const int64_t frames =
-        options.frames < 0 ? static_cast<int64_t>(kEpisodeSeconds * options.frameRate * std::max(1, options.episodes))
-                           : options.frames;
+    const int wanted = options.episodes < 0 ? total : options.episodes;
+    const int64_t frames = options.frames < 0
+                               ? static_cast<int64_t>(kEpisodeSeconds * options.frameRate * std::max(1, wanted))
+                               : options.frames;
     bool wasInGame = false;
+    // The stored progress changes only while an episode plays; reading it decrypts and checks a digest, so it is
+    // read once per return to the menu instead of every frame.
+    int progress = PlayerData::PlayerEpisodeProgress();
     int lookFrames = 0;   // frames the player has looked at the page it ended on
     bool arrived = false; // the menu scene has shown its first page since it loaded
     for (int64_t i = 0; result.sceneLoaded && i < frames && Running(); ++i) {
@@ -195,23 +194,24 @@ void PlayGame(engine::Engine& engine, const RunOptions& options, float step, Run
         const bool inGame = scene == kGameScene;
         if (wasInGame && !inGame) {
             ++result.episodesPlayed;
+            progress = PlayerData::PlayerEpisodeProgress();
             if (options.courseOut)
-                std::fprintf(options.courseOut, "Back in the menu: progress %d of %d\n",
-                             PlayerData::PlayerEpisodeProgress(), total);
+                std::fprintf(options.courseOut, "Back in the menu: progress %d of %d\n", progress, total);
         }
         wasInGame = inGame;
-        const bool moreToPlay = result.episodesPlayed < options.episodes && PlayerData::PlayerEpisodeProgress() < total;
+        const bool moreToPlay = result.episodesPlayed < wanted && progress < total;
         if (inGame)
             pilot.BeforeFrame();
-        else if (scene == kMenuScene && options.episodes > 0)
+        else if (scene == kMenuScene && wanted > 0)
             menuPilot.BeforeFrame(moreToPlay);
         engine.StepFrame(step);
         ++result.frames;
         // Done: nothing more to play, and the page the player went for has shown a while.
-        const AutopilotMenu::Page page = AutopilotMenu::ShowingPage();
+        // Only the menu scene has pages; looking for them searches every text in the scene.
+        const AutopilotMenu::Page page = scene == kMenuScene ? AutopilotMenu::ShowingPage() : AutopilotMenu::Page::None;
         const bool onFinalPage =
             scene == kMenuScene && !moreToPlay &&
-            (page == AutopilotMenu::Page::Gallery || (options.episodes == 0 && page != AutopilotMenu::Page::None));
+            (page == AutopilotMenu::Page::Gallery || (wanted == 0 && page != AutopilotMenu::Page::None));
         if (scene != kMenuScene) arrived = false;
         if (scene == kMenuScene && !arrived && page != AutopilotMenu::Page::None) {
             arrived = true;
@@ -226,6 +226,15 @@ void PlayGame(engine::Engine& engine, const RunOptions& options, float step, Run
     result.course = report.Course();
 }
 } // namespace
+
+std::vector<std::string> EpisodeNames(const std::string& contentDir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(contentDir) / "Episodes", ec))
+        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 RunResult Run(const RunOptions& options) {
     RunResult result;

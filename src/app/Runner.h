@@ -15,7 +15,7 @@ struct RunOptions {
     // Both empty: the game as a phone starts it, from the first scene of the build settings.
     std::string scene;   // non-empty: open this scene and step it
     std::string episode; // non-empty: play this episode in the game scene instead of opening `scene`
-    int episodes = 1;    // the game: episodes the player starts from the menu (stopping after the last unlocked)
+    int episodes = -1; // the game: episodes the player starts from the menu (stopping after the last unlocked); -1: all
     std::string contentDir;
     std::string saveDir;       // empty: the user's data folder
     std::string analyticsFile; // empty: analytics.jsonl in the save folder
@@ -46,5 +46,8 @@ struct RunResult {
 };
 
 RunResult Run(const RunOptions& options);
+
+// The names of the episodes in the content folder, sorted.
+std::vector<std::string> EpisodeNames(const std::string& contentDir);
 
 } // namespace app

@@ -99,3 +99,21 @@ TEST(SteadyFrameAllocations, StressFrameAllocatesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SteadyFrameAllocations, ShooterStressFrameWithPooledShotsAllocatesNothing) {
+    nauro::bench::GameEngine game;
+    nauro::bench::StressScene scene;
+    nauro::bench::StressOptions options;
+    options.shooters = true;
+    const std::string error = nauro::bench::BuildStress(game, options, scene);
+    ASSERT_EQ(error, "");
+    EXPECT_GE(scene.flyingShots, 150);
+    const FrameAllocations counted = StepCounting(game, kSteadyFrames);
+    EXPECT_GE(nauro::bench::FlyingShots(), 150) << "the shots stopped flying";
+    EXPECT_EQ(counted.allocations, 0u) << "allocations in " << counted.allocatingFrames << " of " << kSteadyFrames
+                                       << " steady shooter stress frames";
+}
+
+} // namespace

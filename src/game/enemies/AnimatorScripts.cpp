@@ -1,5 +1,7 @@
 #include "game/enemies/AnimatorScripts.h"
 
+#include "game/ui/PausePanel.h"
+
 void AnimatorStateMachineBehaviourEvents::OnStateEnter(engine::Animator& animator,
                                                        const engine::AnimatorStateInfo& info, int layerIndex) {
     if (EventOnStateEnter.HasListeners()) EventOnStateEnter.Raise(&animator, info, layerIndex);
@@ -92,4 +94,12 @@ void AnimatorBooleanController::Update() {
         for (const BoolPair& pair : kPairs)
             if (!(this->*pair.name).empty()) animator->SetBool(this->*pair.name, this->*pair.value);
     }
+}
+
+void PauseResumeAnimationEvents::Describe(TypeBuilder<PauseResumeAnimationEvents>& t) {
+    t.Method("ResumeTime", &PauseResumeAnimationEvents::ResumeTime);
+}
+
+void PauseResumeAnimationEvents::ResumeTime() {
+    if (PausePanel* panel = GetComponentInParent<PausePanel>()) panel->SendEventToResumeGame();
 }

@@ -118,3 +118,12 @@ public:
 protected:
     void Update() override;
 };
+
+// On the pause panel's resume countdown: its animation calls ResumeTime at the resume point, which ends the pause
+// through the pause panel found among this object's parents.
+class PauseResumeAnimationEvents : public engine::Component {
+    NAURO_TYPE(PauseResumeAnimationEvents, engine::Component)
+public:
+    static void Describe(TypeBuilder<PauseResumeAnimationEvents>& t);
+    void ResumeTime();
+};

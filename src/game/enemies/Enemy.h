@@ -233,6 +233,10 @@ protected:
     void OnDestroy() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
+    // For ghost kinds whose death or reset replaces the base's.
+    void SetDeadState(bool dead) { _isDead = dead; }
+    void SetStaggeredState(bool staggered) { _isStaggered = staggered; }
+    void SetHealthState(int health) { _health = health; }
 
 private:
     Routine DamagePlayerRoutine(Ref<Component> player);

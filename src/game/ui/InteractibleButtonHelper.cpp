@@ -6,6 +6,7 @@ void InteractibleButtonHelper::Describe(engine::TypeBuilder<InteractibleButtonHe
     t.Field("offset", &InteractibleButtonHelper::offset)
         .Field("iconContainer", &InteractibleButtonHelper::iconContainer)
         .Field("scaleButtonWithProximity", &InteractibleButtonHelper::scaleButtonWithProximity)
+        .Field("scaleButtonWithProximityCurve", &InteractibleButtonHelper::scaleButtonWithProximityCurve)
         .Field("distanceFromScreenCenterCompensationMultiplier",
                &InteractibleButtonHelper::distanceFromScreenCenterCompensationMultiplier);
     t.Method("Show", &InteractibleButtonHelper::Show).Method("Hide", &InteractibleButtonHelper::Hide);
@@ -36,18 +37,22 @@ void InteractibleButtonHelper::UpdatePosition() {
     if (!iconContainer || !_mainCam) return;
     const Transform& camera = _mainCam->GetTransform();
     const Vector3 here = GetTransform().GetPosition();
-    // Beside or behind the camera the icon is parked off-screen.
-    Vector3 s(-9999.0f, -9999.0f, 0.0f);
-    if (glm::dot(here - camera.GetPosition(), camera.GetForward()) > 0.0f)
-        s = _mainCam->WorldToScreenPoint(here + offset);
+    Transform& icon = iconContainer->GetTransform();
+    // Beside or behind the camera the icon is parked off-screen, and stays there: the compensation terms would
+    // bring a parked icon back onto the screen.
+    if (glm::dot(here - camera.GetPosition(), camera.GetForward()) <= 0.0f) {
+        icon.SetPosition(Vector3(-9999.0f, -9999.0f, 0.0f));
+        return;
+    }
+    const Vector3 s = _mainCam->WorldToScreenPoint(here + offset);
     const Vector2& m = distanceFromScreenCenterCompensationMultiplier;
     const float w = static_cast<float>(Screen::width);
     const float h = static_cast<float>(Screen::height);
     Vector3 position(s.x + (s.x - w * 0.5f) * m.x + (s.y - h * 0.5f) * m.y, s.y, s.z);
-    Transform& icon = iconContainer->GetTransform();
     if (scaleButtonWithProximity) {
         const float d = glm::length(here - camera.GetPosition());
-        icon.SetLocalScale(_initScale * (1.0f / d));
+        // At the camera's own place the icon keeps its scale rather than growing without bound.
+        if (d > 1e-4f) icon.SetLocalScale(_initScale * (1.0f / d));
         position.y += scaleButtonWithProximityCurve.Evaluate(d);
     }
     icon.SetPosition(position);

@@ -9,8 +9,8 @@ using namespace engine;
 
 namespace {
 
-class Bullet : public Component {
-    NAURO_TYPE(Bullet, Component)
+class Dart : public Component {
+    NAURO_TYPE(Dart, Component)
 public:
     Event<int> EventBulletDestroyed;
 };
@@ -18,7 +18,7 @@ public:
 class EventLifetime : public nauro::test::EngineTest {};
 
 TEST_F(EventLifetime, ASubscriptionOutlivesTheMemberEventItIsBoundTo) {
-    auto* bullet = GameObject::Create("Bullet")->AddComponent<Bullet>();
+    auto* bullet = GameObject::Create("Bullet")->AddComponent<Dart>();
     Subscriptions subs;
     int calls = 0;
     subs.Add(bullet->EventBulletDestroyed, [&](int) { ++calls; });
@@ -28,7 +28,7 @@ TEST_F(EventLifetime, ASubscriptionOutlivesTheMemberEventItIsBoundTo) {
     subs.Clear();
     EXPECT_TRUE(subs.Empty());
     // And the subscriptions go on working with other events.
-    auto* other = GameObject::Create("Other")->AddComponent<Bullet>();
+    auto* other = GameObject::Create("Other")->AddComponent<Dart>();
     subs.Add(other->EventBulletDestroyed, [&](int) { ++calls; });
     other->EventBulletDestroyed.Raise(2);
     EXPECT_EQ(calls, 2);
@@ -37,8 +37,8 @@ TEST_F(EventLifetime, ASubscriptionOutlivesTheMemberEventItIsBoundTo) {
 }
 
 TEST_F(EventLifetime, DestroyingTheOwnerInsideItsOwnHandlerEndsTheRaiseSafely) {
-    auto* bullet = GameObject::Create("Bullet")->AddComponent<Bullet>();
-    const Ref<Bullet> alive(bullet);
+    auto* bullet = GameObject::Create("Bullet")->AddComponent<Dart>();
+    const Ref<Dart> alive(bullet);
     Subscriptions subs;
     std::vector<std::string> calls;
     subs.Add(bullet->EventBulletDestroyed, [&](int) {

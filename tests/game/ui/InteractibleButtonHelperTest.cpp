@@ -83,4 +83,28 @@ TEST_F(TapHint, WithoutAContainerItSaysWhatToAdd) {
                      "TargetIndicatorsUIContainer component missing on a UI Panel Obj! Add one to a child on Canvas."));
 }
 
+TEST_F(TapHint, AParkedIconStaysOffScreenWhateverTheCompensation) {
+    GameObject::Create("Indicators")->AddComponent<TargetIndicatorsUIContainer>();
+    // A negative multiplier would otherwise pull the parked point back to the middle of the screen.
+    InteractibleButtonHelper* hint = Make(Vector3(0.0f, 0.0f, -2.0f), Vector2(-1.0f, 0.0f));
+    StepFrames(1);
+    EXPECT_EQ(Icon(*hint), Vector3(-9999.0f, -9999.0f, 0.0f));
+    // Exactly beside the camera counts as behind it.
+    hint->GetTransform().SetPosition(Vector3(1.0f, 0.0f, 0.0f));
+    StepFrames(1);
+    EXPECT_EQ(Icon(*hint), Vector3(-9999.0f, -9999.0f, 0.0f));
+}
+
+TEST_F(TapHint, ProximityScalingShrinksTheIconWithTheDistance) {
+    GameObject::Create("Indicators")->AddComponent<TargetIndicatorsUIContainer>();
+    InteractibleButtonHelper* hint = Make(Vector3(0.0f, 0.0f, 2.0f));
+    hint->scaleButtonWithProximity = true;
+    const Vector3 initial = hint->iconContainer->GetTransform().GetLocalScale();
+    StepFrames(1);
+    EXPECT_EQ(hint->iconContainer->GetTransform().GetLocalScale(), initial * 0.5f);
+    hint->GetTransform().SetPosition(Vector3(0.0f, 0.0f, 0.5f));
+    StepFrames(1);
+    EXPECT_EQ(hint->iconContainer->GetTransform().GetLocalScale(), initial * 2.0f);
+}
+
 } // namespace
