@@ -247,7 +247,8 @@ void Autopilot::Fight() {
                 break;
             }
             _dodge.Step(_eye);
-            Aim(BodyOf(*ghost));
+            const Vector3 aimAt = _weakPoints.Target(*ghost, _eye).value_or(BodyOf(*ghost));
+            Aim(aimAt);
             if (gun->CurrentLassoedEnemy()) {
                 SetFinger(false); // the lasso holds without the beam; letting go cools the weapon for the capture
                 next(Battle::Lassoed);
@@ -265,7 +266,7 @@ void Autopilot::Fight() {
                 _resting = false;
                 _coldFinish = finishing;
             }
-            SetFinger(!_resting && gun->CanShoot() && !_shield.Blocked(_eye, BodyOf(*ghost), *ghost));
+            SetFinger(!_resting && gun->CanShoot() && !_shield.Blocked(_eye, aimAt, *ghost));
             break;
         }
         case Battle::Lassoed: {

@@ -13,6 +13,7 @@
 #include "app/AutopilotShield.h"
 #include "app/AutopilotStatue.h"
 #include "app/AutopilotTower.h"
+#include "app/AutopilotWeakPoints.h"
 #include "engine/core/Event.h"
 #include "engine/math/Types.h"
 #include "game/episodes/EpisodePart.h"
@@ -77,6 +78,7 @@ private:
     AutopilotTower _tower;
     AutopilotDodge _dodge;
     AutopilotShield _shield;
+    AutopilotWeakPoints _weakPoints;
     AutopilotStatue _statue;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyWeakPoint.h"
 
 namespace app {
 
@@ -19,7 +20,8 @@ bool AutopilotShield::Blocked(const engine::Vector3& eye, const engine::Vector3&
         // What the beam would strike first: the ghost itself, or another ghost the beam can hurt, leaves the way
         // clear; a shield, a wall or the floor does not.
         const Enemy* owner = hit.collider ? hit.collider->GetComponentInParent<Enemy>() : nullptr;
-        blocked = owner != &ghost && !(owner && owner->isShootable);
+        const bool weakPoint = hit.collider && hit.collider->GetComponent<EnemyWeakPoint>();
+        blocked = owner != &ghost && !(owner && owner->isShootable) && !weakPoint;
     }
     if (blocked && !_blocked) ++_waits;
     _blocked = blocked;

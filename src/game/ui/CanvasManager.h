@@ -23,6 +23,8 @@ class HealthBar;
 class ExtraUIPanel;
 class LivesPanel;
 class PausePanel;
+class QuorilgunCrosshair;
+class ScreenShaker;
 class RankMeter;
 
 class CanvasManager : public engine::Component {
@@ -51,6 +53,11 @@ public:
     Ref<GameObject> indicatorArrowsContainer;
     // Seconds of game time between the player's death and the game-over panel.
     float gameoverPanelDelay = 2.0f;
+    Ref<QuorilgunCrosshair> quorilGunCrosshair;
+    // The hit flash and shake of the screen.
+    Ref<ScreenShaker> screenShaker;
+    // Seconds of game time between the weapon being equipped (or unblocked) and the crosshair showing.
+    float crosshairShowDelay = 0.5f;
     // The per-enemy overlays: parents and templates.
     Ref<Transform> healthBarsContainer;
     Template* healthBarPrefab = nullptr; // carries a HealthBar
@@ -72,6 +79,11 @@ public:
     void HideInfoButton();
     void ButtonPressed_InfoButton();
     bool SlimeActive() const { return _slimeActive; }
+    // The crosshair after crosshairShowDelay (a pending show starts again); hidden at once.
+    void ShowQuorilGunCrosshair();
+    void HideQuorilGunCrosshair();
+    // Shows the crosshair unless the slime covers the screen.
+    void DelayedCrosshairShow();
     // Makes the enemy's health bar (when it shows one) and its two warnings, each once per scene.
     void HandleEventEnemyEnabled(Enemy* enemy);
     // A health bar for the weak point when it shows them; set up again, a weak point keeps its one bar.
@@ -92,6 +104,8 @@ private:
     void SetExtraPanelAsChild(ExtraUIPanel* newPanel);
     void HandleNewLifeAdded();
     void HandleEventSlimeActivated(bool enabled);
+    // Both arguments are ignored.
+    void ShakeScreen(int damage, bool isTouchDamage);
 
     bool _slimeActive = false;
     Subscriptions _subs{this};

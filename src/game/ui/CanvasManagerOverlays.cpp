@@ -1,6 +1,7 @@
 // The canvas manager's making of the per-enemy overlays: health bars and attack and confused warnings.
 #include <algorithm>
 
+#include "game/effects/ScreenShaker.h"
 #include "game/enemies/AttackWarning.h"
 #include "game/enemies/ConfusedWarning.h"
 #include "game/enemies/Enemy.h"
@@ -47,6 +48,8 @@ void CanvasManager::HandleEventEnemyEnabled(Enemy* enemy) {
             warning->Setup(enemy);
             _confusedWarningsOnSceneList.emplace_back(warning);
         }
+    // The hit flash takes the colour of the last enemy enabled.
+    if (screenShaker) screenShaker->SetColor(enemy->screenShakeColor);
 }
 
 void CanvasManager::HandleEventWeakpointSetup(EnemyWeakPoint* enemyWeakPoint) {

@@ -8,6 +8,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "game/enemies/DynamiteBullet.h"
+#include "game/enemies/Enemy.h"
 
 void DustCanvas::Describe(engine::TypeBuilder<DustCanvas>& t) {
     t.Field("_dustImage", &DustCanvas::_dustImage)

@@ -69,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(Ghosts, MonsterPlaythrough,
                                            MonsterEpisode{"Episode Monster Radio", "Radio", false},
                                            MonsterEpisode{"Episode Monster Sentinel", "Sentinel", true},
                                            MonsterEpisode{"Episode Monster Orbisk", "Orbisk", true},
-                                           MonsterEpisode{"Episode Monster Mini-Glorbs", "Glorb", true}),
+                                           MonsterEpisode{"Episode Monster Mini-Glorbs", "Glorb", true},
+                                           MonsterEpisode{"Episode Monster Miner", "Miner", true}),
                          [](const ::testing::TestParamInfo<MonsterEpisode>& info) { return info.param.ghost; });
 
 } // namespace

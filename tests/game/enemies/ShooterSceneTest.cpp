@@ -69,8 +69,8 @@ protected:
 };
 
 TEST_F(ShooterSceneTest, APlayerWhoStandsStillIsHitAndOneWhoSidestepsEveryShotIsNot) {
-    // Three metres ahead of the phone, facing it: the muzzle is at eye height.
-    Enemy* ghost = manager->SpawnEnemy("GhostShooter", nullptr, Vector3(0, 0.3f, 3), engine::Euler(0.0f, 180.0f, 0.0f));
+    // Three metres ahead of the phone, its back turned: its graph turns it and aims its muzzle at the player.
+    Enemy* ghost = manager->SpawnEnemy("GhostShooter", nullptr, Vector3(0, 0.3f, 3), engine::QuaternionIdentity);
     ASSERT_NE(ghost, nullptr);
     ASSERT_NE(ghost->GetComponent<EnemyBehaviourShooter>(), nullptr);
     player->Health(100);

@@ -351,3 +351,27 @@ TEST_F(EarthquakeTest, AnEarthquakeShownAgainBeforeItsHidingStaysShown) {
 }
 
 } // namespace
+
+namespace {
+
+// The statue's tutorial from its content template: a cover and three pages, the close control on the last.
+TEST_F(EpisodePanelsTest, TheStatueTutorialTemplateIsACoverAndThreePages) {
+    UseGameContent();
+    const auto* tmpl = Resources::Load<Template>("Templates/Panels/StatueTutorialPanel");
+    ASSERT_NE(tmpl, nullptr);
+    GameObject* go = engine::Instantiate(*tmpl);
+    auto* panel = go->GetComponent<GameplayPanel>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->gameplayPanelPages.size(), 4u);
+    for (int i = 0; i < 3; ++i) {
+        panel->NextPage();
+        StepFrames(1);
+    }
+    EXPECT_EQ(panel->pageText->GetText(), "3/3");
+    EXPECT_TRUE(panel->closeButton->IsActiveSelf());
+    panel->Close();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+}
+
+} // namespace

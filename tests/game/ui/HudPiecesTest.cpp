@@ -9,11 +9,16 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/effects/ScreenShaker.h"
 #include "game/effects/Slime2DScreenEffect.h"
 #include "game/enemies/DynamiteBullet.h"
+#include "game/enemies/Enemy.h"
 #include "game/episodes/EpisodeManager.h"
 #include "game/episodes/GameConfig.h"
 #include "game/framework/MessageSystem.h"
+#include "game/player/Player.h"
+#include "game/player/QuorilGun.h"
+#include "game/player/QuorilgunCrosshair.h"
 #include "game/saves/PlayerData.h"
 #include "game/ui/CanvasManager.h"
 #include "game/ui/DustCanvas.h"
@@ -108,6 +113,63 @@ TEST_F(HudPiecesTest, TheInstanceReadsAsNoneOnceTheHudIsGone) {
     EXPECT_EQ(CanvasManager::Instance, hud);
     engine::DestroyImmediate(&hud->GetGameObject());
     EXPECT_FALSE(CanvasManager::Instance) << "a later scene must not reach a destroyed HUD";
+}
+
+class HudCrosshairTest : public HudPiecesTest {
+protected:
+    void SetUp() override {
+        HudPiecesTest::SetUp();
+        GameObject* go = engine::Instantiate(*engine::Resources::Load<engine::Template>("Templates/HUD/Crosshair"),
+                                             &hud->GetTransform());
+        go->SetActive(false);
+        hud->quorilGunCrosshair = go->GetComponent<QuorilgunCrosshair>();
+        hud->crosshairShowDelay = 0.4f;
+    }
+    bool Shown() const { return hud->quorilGunCrosshair->GetGameObject().IsActiveSelf(); }
+};
+
+TEST_F(HudCrosshairTest, TheCrosshairShowsADelayAfterTheEquipAndHidesAtOnce) {
+    QuorilGun::EventWeaponEquipped.Raise();
+    StepSeconds(0.3f);
+    EXPECT_FALSE(Shown());
+    StepSeconds(0.15f);
+    EXPECT_TRUE(Shown());
+    QuorilGun::EventWeaponBlocked.Raise();
+    EXPECT_FALSE(Shown()) << "hidden in the same frame";
+    QuorilGun::EventWeaponUnblocked.Raise();
+    StepSeconds(0.45f);
+    EXPECT_TRUE(Shown());
+}
+
+TEST_F(HudCrosshairTest, AnUnequipBeforeTheDelayCancelsTheShow) {
+    QuorilGun::EventWeaponEquipped.Raise();
+    StepSeconds(0.2f);
+    QuorilGun::EventWeaponUnequipped.Raise();
+    StepSeconds(1.0f);
+    EXPECT_FALSE(Shown());
+}
+
+TEST_F(HudCrosshairTest, UnderTheSlimeTheCrosshairWaitsForTheNextEquip) {
+    Slime2DScreenEffect::EventSlimeActivated.Raise(true);
+    QuorilGun::EventWeaponEquipped.Raise();
+    StepSeconds(0.5f);
+    EXPECT_FALSE(Shown());
+    Slime2DScreenEffect::EventSlimeActivated.Raise(false);
+    StepSeconds(0.5f);
+    EXPECT_FALSE(Shown()) << "the slime clearing shows nothing by itself";
+    QuorilGun::EventWeaponUnblocked.Raise();
+    StepSeconds(0.5f);
+    EXPECT_TRUE(Shown());
+}
+
+TEST_F(HudPiecesTest, APlayerHitShakesTheScreenAndTheRestartCutsItOff) {
+    GameObject* go = engine::Instantiate(*engine::Resources::Load<engine::Template>("Templates/HUD/ScreenShaker"),
+                                         &hud->GetTransform());
+    hud->screenShaker = go->GetComponent<ScreenShaker>();
+    Player::EventPlayerDamaged.Raise(1, true);
+    EXPECT_TRUE(hud->screenShaker->IsShakingScreen());
+    EpisodeManager::EventEpisodeRestarted.Raise();
+    EXPECT_FALSE(hud->screenShaker->IsShakingScreen());
 }
 
 TEST_F(HudPiecesTest, TheSlimeFlagFollowsTheSlimeAnnouncements) {
