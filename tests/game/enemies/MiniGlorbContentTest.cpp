@@ -10,6 +10,7 @@
 #include "game/enemies/EnemyManager.h"
 #include "game/enemies/MiniGlorbSpawnerEnemy.h"
 #include "game/enemies/MiniGlorbsUIPanel.h"
+#include "game/enemies/TargetIndicatorsUIContainer.h"
 
 namespace nauro::test {
 namespace {
@@ -20,6 +21,8 @@ protected:
         EnemyTest::SetUp();
         UseGameContent();
         engine::net::Network::SetOfflineMode(true);
+        // The HUD's container for the ghosts' off-screen arrows, as in the game scene.
+        GameObject::Create("Indicators")->AddComponent<TargetIndicatorsUIContainer>();
     }
     static Enemy* Find(const EnemyManager& manager, const std::string& name) {
         for (const Ref<Enemy>& e : manager.SpawnedEnemies())
