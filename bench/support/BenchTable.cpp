@@ -69,7 +69,7 @@ std::vector<Goal> Goals() {
                      "allocs/frame"});
     goals.push_back(
         {"stress frame < 0.3 ms", "300 us", Bench("BM_StressFrame"), {}, 300e3, "BM_StressFrame", "allocs/frame"});
-    goals.push_back({"stress frame, shooter graphs and pooled shots < 0.3 ms",
+    goals.push_back({"stress frame, shooters and pooled shots < 0.3 ms",
                      "300 us",
                      Bench("BM_StressShootersFrame"),
                      {},

@@ -20,6 +20,7 @@
 #include "game/player/Trap.h"
 #include "game/player/WeaponSelector.h"
 #include "game/ui/BasePanel.h"
+#include "game/ui/GameoverPanel.h"
 
 namespace app {
 namespace {
@@ -49,8 +50,9 @@ Enemy* FirstSpawnedEnemy() {
     EpisodeManager* flow = EpisodeManager::Instance.Get();
     EnemyManager* enemies = flow ? flow->enemyManager.Get() : nullptr;
     if (!enemies) return nullptr;
+    // Only a ghost that shows: a wave spawner has no body of its own to aim at.
     for (const auto& enemy : enemies->SpawnedEnemies())
-        if (enemy && !enemy->IsDead()) return enemy.Get();
+        if (enemy && !enemy->IsDead() && enemy->GetRenderer()) return enemy.Get();
     return nullptr;
 }
 
@@ -60,6 +62,13 @@ BasePanel* OpenPanel(int partIndex) {
     if (!flow || partIndex < 0 || partIndex >= static_cast<int>(flow->PooledObjects().size())) return nullptr;
     engine::GameObject* panel = flow->PooledObjects()[static_cast<size_t>(partIndex)].Get();
     return panel && panel->IsActiveInHierarchy() ? panel->GetComponent<BasePanel>() : nullptr;
+}
+
+// The game-over panel, while it shows.
+GameoverPanel* ShownGameoverPanel() {
+    static engine::Ref<GameoverPanel> panel;
+    if (!panel) panel = engine::FindObjectOfType<GameoverPanel>(true);
+    return panel && panel->IsActiveAndEnabled() ? panel.Get() : nullptr;
 }
 
 constexpr int kFramesToAnswerAPanel = 60 * 8; // a panel that does not close by itself is answered after reading
@@ -108,6 +117,15 @@ void Autopilot::BeforeFrame() {
         _posed = true;
     }
     if (_partIndex < 0 || !EpisodeManager::Instance) return;
+    if (const GameoverPanel* gameover = ShownGameoverPanel()) {
+        // Beaten: let go of the beam, read the panel and try again (once a second), as a player would.
+        SetFinger(false);
+        if (_gameoverFrames++ % 60 == 30)
+            if (const auto point = PanelButtonPoint(gameover->GetGameObject()); point && Script().IsIdle())
+                Script().Tap(*point, 3);
+        return;
+    }
+    _gameoverFrames = 0;
     if (EpisodeManager::Instance->SubEpisodeDepth() > 0 && _part != PartType::Battle) return;
     switch (_part) {
         case PartType::Scanning:
@@ -118,7 +136,8 @@ void Autopilot::BeforeFrame() {
             break;
         case PartType::Puzzle:
             StepBack();
-            if (!_chess.Play(_eye, _look) && !_cards.Play(_eye, _look)) _tower.Play(_eye, _look);
+            if (!_chess.Play(_eye, _look) && !_cards.Play(_eye, _look) && !_statue.Play(_eye, _look))
+                _tower.Play(_eye, _look);
             break;
         case PartType::Battle:
             Fight();
@@ -233,7 +252,8 @@ void Autopilot::Fight() {
                 break;
             }
             _dodge.Step(_eye);
-            Aim(BodyOf(*ghost));
+            const Vector3 aimAt = _weakPoints.Target(*ghost, _eye).value_or(BodyOf(*ghost));
+            Aim(aimAt);
             if (gun->CurrentLassoedEnemy()) {
                 SetFinger(false); // the lasso holds without the beam; letting go cools the weapon for the capture
                 next(Battle::Lassoed);
@@ -244,9 +264,14 @@ void Autopilot::Fight() {
             const bool finishing = ghost->IsStaggered() || (_lastHitDamage > 0 && ghost->Health() <= _lastHitDamage);
             const float restHeat = finishing ? 0.0f : kRestHeat;
             if (gun->IsOverheated() || gun->Heat() >= (finishing ? kFinishingBurstHeat : kBurstHeat)) _resting = true;
-            if (!_fingerDown && finishing && gun->Heat() > restHeat) _resting = true;
-            if (_resting && !gun->IsOverheated() && gun->Heat() <= restHeat) _resting = false;
-            SetFinger(!_resting && gun->CanShoot());
+            // A burst that brings the ghost to its last hit stops there, so that hit too comes from a cold weapon.
+            if (!finishing) _coldFinish = false;
+            if ((!_fingerDown || !_coldFinish) && finishing && gun->Heat() > restHeat) _resting = true;
+            if (_resting && !gun->IsOverheated() && gun->Heat() <= restHeat) {
+                _resting = false;
+                _coldFinish = finishing;
+            }
+            SetFinger(!_resting && gun->CanShoot() && !_shield.Blocked(_eye, aimAt, *ghost));
             break;
         }
         case Battle::Lassoed: {

@@ -10,7 +10,10 @@
 #include "app/AutopilotCards.h"
 #include "app/AutopilotChess.h"
 #include "app/AutopilotDodge.h"
+#include "app/AutopilotShield.h"
+#include "app/AutopilotStatue.h"
 #include "app/AutopilotTower.h"
+#include "app/AutopilotWeakPoints.h"
 #include "engine/core/Event.h"
 #include "engine/math/Types.h"
 #include "game/episodes/EpisodePart.h"
@@ -61,12 +64,15 @@ private:
     bool _posed = false;
     bool _fingerDown = false;
     bool _resting = false;
+    bool _coldFinish = false; // the finishing burst started from a cold weapon
     Battle _battle = Battle::Approach;
     int _battleFrames = 0;  // frames in the current battle step
     int _trapOutFrames = 0; // frames the trap has been in hand
     int _lastHitDamage = 0;
     int _overTrapFrames = 0;   // frames the held ghost's weak point has hung over the trap with no suction
     bool _leavingTrap = false; // taking the weak point out of the trap's zone, to bring it in again
+    // Frames the game-over panel has shown.
+    int _gameoverFrames = 0;
     engine::Vector3 _center{0.0f};
     engine::Vector3 _eye{0.0f};
     engine::Quaternion _look{1.0f, 0.0f, 0.0f, 0.0f};
@@ -74,6 +80,9 @@ private:
     AutopilotChess _chess;
     AutopilotTower _tower;
     AutopilotDodge _dodge;
+    AutopilotShield _shield;
+    AutopilotWeakPoints _weakPoints;
+    AutopilotStatue _statue;
 };
 
 } // namespace app

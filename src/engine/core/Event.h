@@ -3,10 +3,14 @@
 // as it was when the raise began: a handler added during a raise is not called by it, and one removed during
 // a raise is not called by it either. Add and remove swap an immutable list atomically, so a rare raise from
 // another thread is safe; replaced lists are freed at the end of the frame, once no raise can still read them.
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <new>
+#include <span>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -78,43 +82,47 @@ public:
     ~Event() {
         const List* list = _list.load();
         if (!list) return;
-        for (Node* n : list->nodes) {
-            n->removed.store(true);
-            if (n->subscriber) detail::ForgetEvent(*n->subscriber, this, n->token);
+        for (const Entry& e : list->Entries()) {
+            e.callable->removed.store(true);
+            if (e.subscriber) detail::ForgetEvent(*e.subscriber, this, e.token);
         }
+        list->stale.store(true);
         if (detail::RaiseDepth() == 0 && detail::g_offThreadRaises.load() == 0) {
-            for (Node* n : list->nodes)
-                delete n;
-            delete list;
+            for (const Entry& e : list->Entries())
+                e.callable->destroy(e.callable);
+            List::Free(const_cast<List*>(list));
             return;
         }
-        for (Node* n : list->nodes)
-            detail::RetireEventMemory(n, [](void* p) { delete static_cast<Node*>(p); });
-        detail::RetireEventMemory(const_cast<List*>(list), [](void* p) { delete static_cast<List*>(p); });
+        for (const Entry& e : list->Entries())
+            detail::RetireEventMemory(e.callable, e.callable->destroy);
+        detail::RetireEventMemory(const_cast<List*>(list), &List::Free);
     }
 
-    EventToken Add(Handler handler) { return Add(std::move(handler), nullptr); }
+    // Any callable taking the event's arguments; a lambda is called directly, without a std::function.
+    template <class F>
+    EventToken Add(F&& handler) {
+        return Add(std::forward<F>(handler), nullptr);
+    }
 
     void Remove(EventToken token) {
         std::lock_guard lock(_writeMutex);
         const List* old = _list.load();
         if (!old) return;
-        Node* removed = nullptr;
-        auto* next = new List;
-        next->nodes.reserve(old->nodes.size());
-        for (Node* n : old->nodes) {
-            if (n->token == token && !removed)
-                removed = n;
-            else
-                next->nodes.push_back(n);
-        }
-        if (!removed) {
-            delete next;
-            return;
+        const std::span<const Entry> entries = old->Entries();
+        const auto at =
+            std::find_if(entries.begin(), entries.end(), [token](const Entry& e) { return e.token == token; });
+        if (at == entries.end()) return;
+        Callable* removed = at->callable;
+        List* next = nullptr;
+        if (entries.size() > 1) {
+            next = List::Make(entries.size() - 1);
+            Entry* out = next->Data();
+            out = std::copy(entries.begin(), at, out);
+            std::copy(at + 1, entries.end(), out);
         }
         removed->removed.store(true);
-        Swap(old, next->nodes.empty() ? (delete next, nullptr) : next);
-        detail::RetireEventMemory(removed, [](void* p) { delete static_cast<Node*>(p); });
+        Swap(old, next);
+        detail::RetireEventMemory(removed, removed->destroy);
     }
 
     bool HasListeners() const { return _list.load(std::memory_order_acquire) != nullptr; }
@@ -123,8 +131,16 @@ public:
         detail::RaiseGuard guard;
         const List* list = _list.load(std::memory_order_acquire);
         if (!list) return;
-        for (Node* n : list->nodes)
-            if (!n->removed.load(std::memory_order_relaxed)) n->handler(args...);
+        // A list that is still the current one has no removed handler: only a replaced list (a handler added
+        // or removed during this raise) needs each handler's own flag looked at.
+        const Entry* entries = list->Data();
+        for (uint32_t i = 0, n = list->count; i < n; ++i) {
+            const Entry& e = entries[i];
+            if (list->stale.load(std::memory_order_relaxed) && e.callable->removed.load(std::memory_order_relaxed))
+                [[unlikely]]
+                continue;
+            e.call(e.callable, args...);
+        }
     }
 
     // Calls only the newest handler (the one event whose newest listener alone answers, such as the back key).
@@ -132,16 +148,17 @@ public:
         detail::RaiseGuard guard;
         const List* list = _list.load(std::memory_order_acquire);
         if (!list) return;
-        for (auto it = list->nodes.rbegin(); it != list->nodes.rend(); ++it)
-            if (!(*it)->removed.load(std::memory_order_relaxed)) {
-                (*it)->handler(args...);
+        const std::span<const Entry> entries = list->Entries();
+        for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+            if (!it->callable->removed.load(std::memory_order_relaxed)) {
+                it->call(it->callable, args...);
                 return;
             }
     }
 
     size_t ListenerCount() const {
         const List* list = _list.load(std::memory_order_acquire);
-        return list ? list->nodes.size() : 0;
+        return list ? list->count : 0;
     }
 
     // Removes every handler (used by tests and teardown).
@@ -149,39 +166,76 @@ public:
         std::lock_guard lock(_writeMutex);
         const List* old = _list.load();
         if (!old) return;
-        for (Node* n : old->nodes) {
-            n->removed.store(true);
-            detail::RetireEventMemory(n, [](void* p) { delete static_cast<Node*>(p); });
+        for (const Entry& e : old->Entries()) {
+            e.callable->removed.store(true);
+            detail::RetireEventMemory(e.callable, e.callable->destroy);
         }
         Swap(old, nullptr);
     }
 
 private:
     friend class Subscriptions;
-    struct Node {
-        Handler handler;
+    // One handler, held on the heap for as long as any list may still call it. The lists themselves are flat
+    // arrays of entries, so a raise walks them without chasing a pointer per handler to find what to call.
+    struct Callable {
+        std::atomic<bool> removed{false};
+        void (*destroy)(void*);
+    };
+    template <class F>
+    struct Holder : Callable {
+        F fn;
+        explicit Holder(F f) : fn(std::move(f)) {
+            this->destroy = [](void* p) { delete static_cast<Holder*>(p); };
+        }
+    };
+    struct Entry {
+        void (*call)(Callable*, const Args&...);
+        Callable* callable;
         EventToken token;
-        std::atomic<bool> removed;
         Subscriptions* subscriber;
     };
 
-    EventToken Add(Handler handler, Subscriptions* subscriber) {
+    template <class F>
+    EventToken Add(F&& handler, Subscriptions* subscriber) {
+        using Fn = std::decay_t<F>;
+        auto* holder = new Holder<Fn>(Fn(std::forward<F>(handler)));
+        const auto call = [](Callable* c, const Args&... args) { static_cast<Holder<Fn>*>(c)->fn(args...); };
         std::lock_guard lock(_writeMutex);
-        Node* node = new Node{std::move(handler), ++_nextToken, {false}, subscriber};
         const List* old = _list.load();
-        auto* next = new List;
-        if (old) next->nodes = old->nodes;
-        next->nodes.push_back(node);
+        const size_t count = old ? old->count : 0;
+        List* next = List::Make(count + 1);
+        if (old) std::copy(old->Data(), old->Data() + count, next->Data());
+        const EventToken token = ++_nextToken;
+        next->Data()[count] = Entry{call, holder, token, subscriber};
         Swap(old, next);
-        return node->token;
+        return token;
     }
+    // An immutable array of entries, allocated with its header; `stale` is set once a newer list replaces it.
     struct List {
-        std::vector<Node*> nodes;
+        mutable std::atomic<bool> stale{false};
+        uint32_t count = 0;
+
+        static List* Make(size_t count) {
+            static_assert(sizeof(List) % alignof(Entry) == 0 && std::is_trivially_copyable_v<Entry>);
+            List* list = new (::operator new(sizeof(List) + count * sizeof(Entry))) List;
+            list->count = static_cast<uint32_t>(count);
+            return list;
+        }
+        static void Free(void* p) {
+            static_cast<List*>(p)->~List();
+            ::operator delete(p);
+        }
+        Entry* Data() { return reinterpret_cast<Entry*>(this + 1); }
+        const Entry* Data() const { return reinterpret_cast<const Entry*>(this + 1); }
+        std::span<const Entry> Entries() const { return {Data(), count}; }
     };
 
     void Swap(const List* old, const List* next) {
         _list.store(next, std::memory_order_seq_cst);
-        if (old) detail::RetireEventMemory(const_cast<List*>(old), [](void* p) { delete static_cast<List*>(p); });
+        if (old) {
+            old->stale.store(true, std::memory_order_seq_cst);
+            detail::RetireEventMemory(const_cast<List*>(old), &List::Free);
+        }
     }
 
     std::atomic<const List*> _list{nullptr};
@@ -209,7 +263,7 @@ public:
 
     template <class... A, class F>
     void Add(Event<A...>& event, F&& handler) {
-        const EventToken token = event.Add(typename Event<A...>::Handler(std::forward<F>(handler)), this);
+        const EventToken token = event.Add(std::forward<F>(handler), this);
         _entries.push_back(
             Entry{&event, token, [](void* e, EventToken t) { static_cast<Event<A...>*>(e)->Remove(t); }});
     }

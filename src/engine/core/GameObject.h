@@ -19,6 +19,9 @@ public:
     std::string tag = "Untagged";
     int layer = 0;
 
+    // Content callbacks (a click list, a node's custom action) may switch objects on and off.
+    static void Describe(TypeBuilder<GameObject>& t) { t.Method("SetActive", &GameObject::SetActive); }
+
     // A new active object at the origin, in the active scene (or under `parent`).
     static GameObject* Create(std::string_view name = "New Game Object", Transform* parent = nullptr);
 

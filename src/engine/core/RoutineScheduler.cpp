@@ -89,7 +89,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
         _free.pop_back();
     } else {
         index = static_cast<uint32_t>(_records.size());
-        _records.emplace_back();
+        _records.emplace_back().index = index;
     }
     Record& r = _records[index];
     r.root = std::move(routine);
@@ -101,7 +101,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     r.inUse = true;
     r.dead = false;
     ++owner._routineCount;
-    _active.push_back(index);
+    _active.push_back(&r);
     const RoutineHandle handle{index, r.generation};
     Resume(r);
     return handle;
@@ -142,8 +142,8 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 
 void RoutineScheduler::StopAll(const Component& owner) {
     if (owner._routineCount <= 0) return;
-    for (uint32_t index : _active) {
-        Record& r = _records[index];
+    for (Record* record : _active) {
+        Record& r = *record;
         if (!r.dead && r.owner == &owner && r.ownerSlot == owner.ObjectSlotIndex()) Kill(r);
     }
     if (_passDepth == 0 && !current) Sweep();
@@ -159,8 +159,17 @@ template <class Ready>
 void RoutineScheduler::Pass(Ready ready) {
     ++_passDepth;
     const size_t count = _active.size();
+    // Records and coroutine frames lie apart: ask for those a few steps ahead while this one runs. Routines
+    // started during the pass are added behind `count` and may move the list, so it is read again each step.
+    constexpr size_t kAhead = 4;
+    Record* const* active = _active.data();
+    for (size_t i = 0; i < count && i < kAhead; ++i)
+        __builtin_prefetch(active[i]);
     for (size_t i = 0; i < count; ++i) {
-        Record& r = _records[_active[i]];
+        active = _active.data();
+        if (i + kAhead < count) __builtin_prefetch(active[i + kAhead]);
+        if (i + 1 < count) __builtin_prefetch(active[i + 1]->top.address());
+        Record& r = *active[i];
         if (r.dead || r.running) continue;
         if (!detail::SlotAlive(r.ownerSlot, r.ownerGeneration)) {
             Kill(r);
@@ -205,10 +214,10 @@ void RoutineScheduler::Sweep() {
     if (current) return; // never destroy frames while one of them is on the stack
     _needsSweep = false;
     _sweepScratch.clear();
-    for (uint32_t index : _active) {
-        Record& r = _records[index];
+    for (Record* record : _active) {
+        Record& r = *record;
         if (!r.dead) {
-            _sweepScratch.push_back(index);
+            _sweepScratch.push_back(record);
             continue;
         }
         r.root.Reset();
@@ -216,14 +225,14 @@ void RoutineScheduler::Sweep() {
         r.inUse = false;
         r.dead = false;
         ++r.generation;
-        _free.push_back(index);
+        _free.push_back(r.index);
     }
     _active.swap(_sweepScratch);
 }
 
 void RoutineScheduler::Clear() {
-    for (uint32_t index : _active)
-        _records[index].root.Reset();
+    for (Record* record : _active)
+        record->root.Reset();
     _active.clear();
     _records.clear();
     _free.clear();

@@ -26,17 +26,19 @@ public:
 
     size_t ActiveCount() const { return _active.size(); }
 
-    struct Record {
-        Routine root;
+    // What a frame pass reads of every routine comes first, on one cache line.
+    struct alignas(64) Record {
         std::coroutine_handle<> top;
-        Component* owner = nullptr;
+        detail::RoutineWait wait;
         uint32_t ownerSlot = 0;
         uint32_t ownerGeneration = 0;
-        detail::RoutineWait wait;
-        uint32_t generation = 1;
-        bool inUse = false;
         bool dead = false;
         bool running = false;
+        bool inUse = false;
+        Routine root;
+        Component* owner = nullptr;
+        uint32_t generation = 1;
+        uint32_t index = 0;
     };
     Record* current = nullptr;
 
@@ -49,8 +51,9 @@ private:
 
     std::deque<Record> _records;
     std::vector<uint32_t> _free;
-    std::vector<uint32_t> _active;
-    std::vector<uint32_t> _sweepScratch;
+    // The running routines in start order; records never move (a deque grows without moving them).
+    std::vector<Record*> _active;
+    std::vector<Record*> _sweepScratch;
     int _passDepth = 0;
     // Routines that suspended on EndOfFrame since the last end-of-frame pass (stopped ones included).
     uint32_t _endOfFrameWaiters = 0;

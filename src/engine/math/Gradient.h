@@ -3,6 +3,7 @@
 // Plain public fields so content can fill it.
 #include <vector>
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/math/Types.h"
 
 namespace engine {
@@ -10,11 +11,17 @@ namespace engine {
 struct GradientColorKey {
     Color color = Colors::white; // only r, g, b are used
     float time = 0.0f;           // in [0, 1]
+    static void Describe(TypeBuilder<GradientColorKey>& t) {
+        t.Field("color", &GradientColorKey::color).Field("time", &GradientColorKey::time);
+    }
 };
 
 struct GradientAlphaKey {
     float alpha = 1.0f;
     float time = 0.0f; // in [0, 1]
+    static void Describe(TypeBuilder<GradientAlphaKey>& t) {
+        t.Field("alpha", &GradientAlphaKey::alpha).Field("time", &GradientAlphaKey::time);
+    }
 };
 
 enum class GradientMode {
@@ -30,6 +37,13 @@ struct Gradient {
     // Colour at `time`, clamped to [0, 1]. Without colour keys the RGB is white, without alpha keys alpha is 1;
     // keys need not be in order.
     Color Evaluate(float time) const;
+
+    // In content: {"colorKeys": [{"color": [1, 0, 0, 1], "time": 0}], "alphaKeys": [...], "mode": 0}.
+    static void Describe(TypeBuilder<Gradient>& t) {
+        t.Field("colorKeys", &Gradient::colorKeys)
+            .Field("alphaKeys", &Gradient::alphaKeys)
+            .Field("mode", &Gradient::mode);
+    }
 };
 
 } // namespace engine

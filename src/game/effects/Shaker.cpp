@@ -1,6 +1,9 @@
 #include "game/effects/Shaker.h"
 
+#include <limits>
+
 #include "engine/math/Mathf.h"
+#include "engine/math/Rotation.h"
 
 namespace {
 constexpr float kNoiseSpeed = 25.0f;
@@ -13,28 +16,53 @@ void Shaker::Describe(TypeBuilder<Shaker>& t) {
         .Field("maxTranslationShake", &Shaker::maxTranslationShake);
 }
 
-void Shaker::Update() {
-    if (intensity <= 0.0f) {
-        Apply(Vector3(0.0f), Vector3(0.0f));
-        _sinceLastShake = 0.0f;
-        return;
-    }
-    _sinceLastShake += Time::deltaTime;
-    // A frequency of 0 or below never gives a next step (and never divides by zero).
-    if (shakeFrequency <= 0.0f || _sinceLastShake < 1.0f / shakeFrequency) return;
-    _sinceLastShake = 0.0f;
-    const float at = Time::time * kNoiseSpeed;
-    const auto axis = [at](int channel) { return 2.0f * Mathf::PerlinNoise(static_cast<float>(channel), at) - 1.0f; };
-    const float move = maxTranslationShake * intensity, turn = maxAngularShake * intensity;
-    Apply(Vector3(axis(0), axis(1), axis(2)) * move, Vector3(axis(3), axis(4), axis(5)) * turn);
+void Shaker::OnEnable() { _shakeRoutine = StartRoutine(ShakeRoutine()); }
+
+// The offsets applied last stay on the object.
+void Shaker::OnDisable() { StopRoutine(_shakeRoutine); }
+
+float Shaker::StepTime() const {
+    // A frequency of 0 waits for ever; a negative one waits 0, which is the next frame.
+    if (shakeFrequency == 0.0f) return std::numeric_limits<float>::max();
+    return Mathf::Clamp(1.0f / shakeFrequency, 0.0f, std::numeric_limits<float>::max());
 }
 
-void Shaker::Apply(const Vector3& position, const Vector3& angles) {
-    if (position == _positionOffset && angles == _angleOffset) return;
-    Transform& t = GetTransform();
-    t.SetLocalPosition(t.GetLocalPosition() - _positionOffset + position);
-    t.SetLocalRotation(
-        glm::normalize(t.GetLocalRotation() * glm::inverse(engine::Euler(_angleOffset)) * engine::Euler(angles)));
-    _positionOffset = position;
-    _angleOffset = angles;
+Routine Shaker::WaitOneStep() {
+    // The step's length is read again each frame, so an owner that sets the frequency after enabling the
+    // shaker (or changes it) is heard at once; at least one frame passes.
+    float waited = 0.0f;
+    do {
+        co_await NextFrame();
+        waited += Time::deltaTime;
+    } while (waited < StepTime());
+}
+
+Routine Shaker::ShakeRoutine() {
+    co_await WaitOneStep();
+    while (true) {
+        _maximumAngularShake = Vector3(1.0f) * maxAngularShake;
+        _maximumTranslationShake = Vector3(1.0f) * maxTranslationShake;
+        const float k = intensity;
+        Transform& t = GetTransform();
+        if (k > 0.0f) {
+            const Vector3 previousPosition = _lastPosition;
+            const Vector3 previousRotation = _lastRotation;
+            const float tau = Time::time * kNoiseSpeed;
+            const auto axis = [tau](int channel) {
+                return 2.0f * Mathf::PerlinNoise(static_cast<float>(channel), tau) - 1.0f;
+            };
+            const Vector3 position = _maximumTranslationShake * Vector3(axis(0), axis(1), axis(2)) * k;
+            const Vector3 rotation = _maximumAngularShake * Vector3(axis(3), axis(4), axis(5)) * k;
+            t.SetLocalPosition(t.GetLocalPosition() - previousPosition + position);
+            t.SetLocalRotation(engine::Euler(t.GetLocalEulerAngles() + rotation - previousRotation));
+            _lastPosition = position;
+            _lastRotation = rotation;
+        } else if (_lastPosition != Vector3(0.0f) || _lastRotation != Vector3(0.0f)) {
+            t.SetLocalPosition(t.GetLocalPosition() - _lastPosition);
+            t.SetLocalRotation(engine::Euler(t.GetLocalEulerAngles() - _lastRotation));
+            _lastPosition = Vector3(0.0f);
+            _lastRotation = Vector3(0.0f);
+        }
+        co_await WaitOneStep();
+    }
 }

@@ -1,29 +1,35 @@
 #pragma once
 // Shakes its own object: every 1/shakeFrequency seconds of game time, while the intensity is above 0, its local
 // position and rotation get a new noise offset in place of the last one; at intensity 0 the last offset is taken
-// off again. The beam weapon drives the intensity with its heat.
+// off again. Only differences are applied, so the owner may move the object between steps. The beam weapon
+// drives the intensity with its heat.
 #include "game/Prelude.h"
 
 class Shaker : public engine::Component {
     NAURO_TYPE(Shaker, engine::Component)
 public:
-    float intensity = 0.0f; // 0 to 1
-    float shakeFrequency = 30.0f;
+    float intensity = 0.0f;       // 0 or less: at rest
+    float shakeFrequency = 0.0f;  // steps per second; 0 never steps, below 0 steps every frame
     float maxAngularShake = 1.0f; // degrees at full intensity
     float maxTranslationShake = 0.75f;
 
     static void Describe(TypeBuilder<Shaker>& t);
 
-    Vector3 CurrentPositionOffset() const { return _positionOffset; }
-    Vector3 CurrentAngleOffset() const { return _angleOffset; }
+    Vector3 CurrentPositionOffset() const { return _lastPosition; }
+    Vector3 CurrentAngleOffset() const { return _lastRotation; }
 
 protected:
-    void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
-    void Apply(const Vector3& position, const Vector3& angles);
+    Routine ShakeRoutine();
+    Routine WaitOneStep();
+    float StepTime() const;
 
-    float _sinceLastShake = 0.0f;
-    Vector3 _positionOffset{0.0f};
-    Vector3 _angleOffset{0.0f};
+    Vector3 _maximumAngularShake{1.0f};
+    Vector3 _maximumTranslationShake{0.75f};
+    Vector3 _lastPosition{0.0f};
+    Vector3 _lastRotation{0.0f};
+    RoutineHandle _shakeRoutine;
 };

@@ -41,6 +41,10 @@ void DynamiteBullet::Describe(TypeBuilder<DynamiteBullet>& t) {
         .Method("Disable", &DynamiteBullet::Disable);
 }
 
+Enemy* DynamiteBullet::Miner() const { return _minerEnemy.Get(); }
+
+void DynamiteBullet::Miner(Enemy* miner) { _minerEnemy = miner; }
+
 void DynamiteBullet::Awake() {
     PathBullet::Awake();
     for (engine::Animator* animator : GetGameObject().GetComponentsInChildren<engine::Animator>(true)) {

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "engine/anim/StateMachineBehaviour.h"
+#include "game/enemies/Enemy.h" // the miner is held by Ref
 #include "game/enemies/PathBullet.h"
 
 namespace engine {
 class Animator;
 }
-class Enemy;
 class EnemyBehaviourShooter;
 class Player;
 
@@ -62,9 +62,9 @@ public:
 
     bool IsExploding() const { return _isExploding; }
     bool WasThrown() const { return _wasThrown; }
-    Enemy* Miner() const { return _minerEnemy.Get(); }
+    Enemy* Miner() const;
     // The miner this dynamite belongs to; when none is set, set-up takes the scene's first miner ghost.
-    void Miner(Enemy* miner) { _minerEnemy = miner; }
+    void Miner(Enemy* miner);
 
 protected:
     void Awake() override;

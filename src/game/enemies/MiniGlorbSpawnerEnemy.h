@@ -62,7 +62,10 @@ public:
 
     static void Describe(TypeBuilder<MiniGlorbSpawnerEnemy>& t);
 
-    float SpawnSpeedMod() const { return static_cast<float>(_spawnedEnemiesCount) / static_cast<float>(totalEnemies); }
+    // The share of the total spawned so far (0 for a total of 0).
+    float SpawnSpeedMod() const {
+        return totalEnemies != 0 ? static_cast<float>(_spawnedEnemiesCount) / static_cast<float>(totalEnemies) : 0.0f;
+    }
 
     void SpawnNextWave();
     void SpawnWave();

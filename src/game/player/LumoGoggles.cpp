@@ -4,7 +4,7 @@
 #include "engine/tween/Tween.h"
 #include "game/enemies/AnimatorScripts.h"
 #include "game/player/utilities/SmoothFollow.h"
-#include "game/puzzles/StatuePuzzle.h"
+#include "game/puzzles/statue/StatuePuzzle.h"
 
 using NauroAR::Utilities::ARSmoothFollow;
 

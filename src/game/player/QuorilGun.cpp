@@ -3,6 +3,7 @@
 #include "device/android/Android.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/math/VectorMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -19,6 +20,7 @@
 #include "game/framework/SystemManager.h"
 #include "game/input/InputManager.h"
 #include "game/media/AudioCaller.h"
+#include "game/player/LineRendererNoise.h"
 #include "game/player/Player.h"
 #include "game/player/Trap.h"
 #include "game/player/utilities/SmoothFollow.h"
@@ -201,9 +203,13 @@ void QuorilGun::Start() {
     _beamFXActive = true;
     SetMuzzleGlowBeamFX(false);
     if (highlightFX) highlightFX->SetEnabled(false);
-    _lineInitPointCounts.clear();
-    for (const auto& line : lineRendererNoises)
-        _lineInitPointCounts.push_back(line ? line->GetPositionCount() : 0);
+    for (const auto& line : lineRendererNoises) {
+        if (!line) continue;
+        line->lineEnd = aimEnd ? &aimEnd->GetTransform() : nullptr;
+        if (beam && aimEnd)
+            line->beamLength =
+                engine::Distance(beam->GetTransform().GetPosition(), aimEnd->GetTransform().GetPosition());
+    }
 }
 
 void QuorilGun::OnEnable() {

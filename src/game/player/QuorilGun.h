@@ -22,6 +22,9 @@ struct AnimatorStateInfo;
 namespace NauroAR::Utilities {
 class ARSmoothFollow;
 }
+namespace NauroAR::Weapons {
+class LineRendererNoise;
+}
 class AudioCaller;
 class Enemy;
 class IDamageable;
@@ -70,7 +73,7 @@ public:
     Ref<GameObject> overheatExplosionVFX;
     Ref<engine::Animator> beamLightAnimator;
     // The beam's lines.
-    std::vector<Ref<engine::LineRenderer>> lineRendererNoises;
+    std::vector<Ref<NauroAR::Weapons::LineRendererNoise>> lineRendererNoises;
     Ref<GameObject> aimEnd;
     Ref<engine::MeshRenderer> overheatDisplay;
     Ref<engine::Animator> animator;
@@ -226,7 +229,6 @@ private:
     bool _isPaused = false;
     float _lastTimeOnEnabled = 0.0f;
     bool _battleStartedWhileHidden = false;
-    std::vector<int> _lineInitPointCounts;
     Ref<GameObject> _scorchMarksObject;
     Subscriptions _subs{this};
     Subscriptions _lifeSubs;

@@ -15,6 +15,8 @@
 #include "game/media/AudioCaller.h"
 #include "game/player/QuorilGun.h"
 
+#include "game/player/LineRendererNoise.h"
+
 Routine QuorilGun::ShootingRoutine() {
     co_await NextFrame();
     SetQuorilBeamEnabled(false);
@@ -325,17 +327,24 @@ void QuorilGun::SetMuzzleGlowBeamFX(bool enabled) {
 }
 
 void QuorilGun::ResetLines() {
-    for (size_t i = 0; i < lineRendererNoises.size(); ++i)
-        if (lineRendererNoises[i] && i < _lineInitPointCounts.size())
-            lineRendererNoises[i]->SetPositionCount(_lineInitPointCounts[i]);
+    for (const auto& line : lineRendererNoises)
+        if (line) {
+            line->UpdateValues(true);
+            line->ResetPositionsSize();
+        }
 }
 
 Routine QuorilGun::ReturnBeam() {
-    const int n = !lineRendererNoises.empty() && lineRendererNoises[0] ? lineRendererNoises[0]->GetPositionCount() : 0;
+    // The lines stop drawing themselves; the beam shrinks towards its end a few points per frame.
+    for (const auto& line : lineRendererNoises)
+        if (line) line->UpdateValues(false);
+    NauroAR::Weapons::LineRendererNoise* first = lineRendererNoises.empty() ? nullptr : lineRendererNoises[0].Get();
+    const int n = first && first->LineRenderer() ? first->LineRenderer()->GetPositionCount() : 0;
     const int perFrame = std::max(quorilBeamVanishSpeed, 1);
     for (int i = 0; i < n - 1; ++i) {
-        for (const auto& line : lineRendererNoises)
-            if (line) line->SetPosition(i, line->GetPosition(line->GetPositionCount() - 1));
+        for (const auto& noise : lineRendererNoises)
+            if (engine::LineRenderer* line = noise ? noise->LineRenderer() : nullptr)
+                line->SetPosition(i, line->GetPosition(line->GetPositionCount() - 1));
         if ((i + 1) % perFrame == 0) co_await NextFrame();
     }
     if (beam) beam->SetActive(false);

@@ -3,11 +3,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/effects/ScreenShaker.h"
 #include "game/effects/Slime2DScreenEffect.h"
 #include "game/episodes/EpisodeManager.h"
 #include "game/framework/MessageSystem.h"
 #include "game/framework/SystemManager.h"
 #include "game/player/Player.h"
+#include "game/player/QuorilGun.h"
+#include "game/player/QuorilgunCrosshair.h"
 #include "game/player/RankMeter.h"
 #include "game/puzzles/Puzzle.h"
 #include "game/saves/PlayerData.h"
@@ -29,19 +32,34 @@ void CanvasManager::Describe(engine::TypeBuilder<CanvasManager>& t) {
         .Field("pausePanelUI", &CanvasManager::pausePanelUI)
         .Field("prizePanelsContainer", &CanvasManager::prizePanelsContainer)
         .Field("indicatorArrowsContainer", &CanvasManager::indicatorArrowsContainer)
-        .Field("gameoverPanelDelay", &CanvasManager::gameoverPanelDelay);
+        .Field("gameoverPanelDelay", &CanvasManager::gameoverPanelDelay)
+        .Field("quorilGunCrosshair", &CanvasManager::quorilGunCrosshair)
+        .Field("screenShaker", &CanvasManager::screenShaker)
+        .Field("crosshairShowDelay", &CanvasManager::crosshairShowDelay)
+        .Field("healthBarsContainer", &CanvasManager::healthBarsContainer)
+        .Field("healthBarPrefab", &CanvasManager::healthBarPrefab)
+        .Field("warningsContainer", &CanvasManager::warningsContainer)
+        .Field("attackWarningPrefab", &CanvasManager::attackWarningPrefab)
+        .Field("confusedWarningPrefab", &CanvasManager::confusedWarningPrefab);
     t.Method("ButtonPressed_InfoButton", &CanvasManager::ButtonPressed_InfoButton)
         .Method("ShowInfoButton", &CanvasManager::ShowInfoButton)
         .Method("HideInfoButton", &CanvasManager::HideInfoButton)
-        .Method("ShowGameoverPanelDelayed", &CanvasManager::ShowGameoverPanelDelayed);
+        .Method("ShowGameoverPanelDelayed", &CanvasManager::ShowGameoverPanelDelayed)
+        .Method("DelayedCrosshairShow", &CanvasManager::DelayedCrosshairShow);
 }
 
 void CanvasManager::Awake() { Instance = this; }
 
 void CanvasManager::OnEnable() {
+    SubscribeEnemyOverlays();
     _subs.Add(MessageSystem::EventSetScreenBottomMessage, this, &CanvasManager::SetScreenBottomText);
     _subs.Add(Player::EventPlayerKilled, this, &CanvasManager::ShowGameoverPanel);
+    _subs.Add(Player::EventPlayerDamaged, this, &CanvasManager::ShakeScreen);
     _subs.Add(EpisodeManager::EventStartedEpisodePart, this, &CanvasManager::HandleEventStartedEpisodePart);
+    _subs.Add(QuorilGun::EventWeaponEquipped, this, &CanvasManager::ShowQuorilGunCrosshair);
+    _subs.Add(QuorilGun::EventWeaponUnequipped, this, &CanvasManager::HideQuorilGunCrosshair);
+    _subs.Add(QuorilGun::EventWeaponBlocked, this, &CanvasManager::HideQuorilGunCrosshair);
+    _subs.Add(QuorilGun::EventWeaponUnblocked, this, &CanvasManager::ShowQuorilGunCrosshair);
     _subs.Add(Puzzle::EventPuzzleShowInfoButton, this, &CanvasManager::ShowInfoButton);
     _subs.Add(Puzzle::EventPuzzleTutorialClosed, this, &CanvasManager::ShowInfoButton);
     _subs.Add(Puzzle::EventPuzzleSolved, this, &CanvasManager::HideInfoButton);
@@ -122,6 +140,7 @@ void CanvasManager::HandleEventStartedEpisodePart(int, EpisodePart::PartType epi
 void CanvasManager::HandleEventEpisodeRestarted() {
     if (gameoverPanelUI) gameoverPanelUI->SetActive(false);
     MessageSystem::HideScreenBottomMessage();
+    if (screenShaker) screenShaker->HideShakingScreen();
 }
 
 void CanvasManager::SetExtraPanelAsChild(ExtraUIPanel* newPanel) {
@@ -152,3 +171,22 @@ void CanvasManager::HandleNewLifeAdded() {
 }
 
 void CanvasManager::HandleEventSlimeActivated(bool enabled) { _slimeActive = enabled; }
+
+void CanvasManager::ShakeScreen(int, bool) {
+    if (screenShaker) screenShaker->ShowShakingScreen();
+}
+
+void CanvasManager::ShowQuorilGunCrosshair() {
+    CancelInvoke("DelayedCrosshairShow");
+    Invoke("DelayedCrosshairShow", crosshairShowDelay);
+}
+
+void CanvasManager::HideQuorilGunCrosshair() {
+    CancelInvoke("DelayedCrosshairShow");
+    if (quorilGunCrosshair) quorilGunCrosshair->Hide();
+}
+
+void CanvasManager::DelayedCrosshairShow() {
+    // Under the slime the crosshair stays hidden until the next equip or unblock.
+    if (!_slimeActive && quorilGunCrosshair) quorilGunCrosshair->Show();
+}

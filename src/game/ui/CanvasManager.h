@@ -5,6 +5,7 @@
 // the extra overlay panels of special enemies, and hands a new life slot to the lives panel. Everything it does
 // answers an event of another part of the game.
 #include <string>
+#include <vector>
 
 #include "game/Prelude.h"
 #include "game/episodes/EpisodePart.h"
@@ -13,10 +14,17 @@ namespace engine::ui {
 class Image;
 class Text;
 } // namespace engine::ui
+class AttackWarning;
 class BasePanel;
+class ConfusedWarning;
+class Enemy;
+class EnemyWeakPoint;
+class HealthBar;
 class ExtraUIPanel;
 class LivesPanel;
 class PausePanel;
+class QuorilgunCrosshair;
+class ScreenShaker;
 class RankMeter;
 
 class CanvasManager : public engine::Component {
@@ -45,6 +53,17 @@ public:
     Ref<GameObject> indicatorArrowsContainer;
     // Seconds of game time between the player's death and the game-over panel.
     float gameoverPanelDelay = 2.0f;
+    Ref<QuorilgunCrosshair> quorilGunCrosshair;
+    // The hit flash and shake of the screen.
+    Ref<ScreenShaker> screenShaker;
+    // Seconds of game time between the weapon being equipped (or unblocked) and the crosshair showing.
+    float crosshairShowDelay = 0.5f;
+    // The per-enemy overlays: parents and templates.
+    Ref<Transform> healthBarsContainer;
+    Template* healthBarPrefab = nullptr; // carries a HealthBar
+    Ref<Transform> warningsContainer;
+    Template* attackWarningPrefab = nullptr;   // carries an AttackWarning
+    Template* confusedWarningPrefab = nullptr; // carries a ConfusedWarning
 
     static void Describe(engine::TypeBuilder<CanvasManager>& t);
 
@@ -60,6 +79,19 @@ public:
     void HideInfoButton();
     void ButtonPressed_InfoButton();
     bool SlimeActive() const { return _slimeActive; }
+    // The crosshair after crosshairShowDelay (a pending show starts again); hidden at once.
+    void ShowQuorilGunCrosshair();
+    void HideQuorilGunCrosshair();
+    // Shows the crosshair unless the slime covers the screen.
+    void DelayedCrosshairShow();
+    // Makes the enemy's health bar (when it shows one) and its two warnings, each once per scene.
+    void HandleEventEnemyEnabled(Enemy* enemy);
+    // A health bar for the weak point when it shows them; set up again, a weak point keeps its one bar.
+    void HandleEventWeakpointSetup(EnemyWeakPoint* enemyWeakPoint);
+    const std::vector<Ref<HealthBar>>& HealthBarsOnScene() const { return _healthBarsOnSceneList; }
+    const std::vector<Ref<HealthBar>>& WeakPointHealthBarsOnScene() const { return _weakPointHealthBarsOnSceneList; }
+    const std::vector<Ref<AttackWarning>>& AttackWarningsOnScene() const { return _attackWarningsOnSceneList; }
+    const std::vector<Ref<ConfusedWarning>>& ConfusedWarningsOnScene() const { return _confusedWarningsOnSceneList; }
 
 protected:
     void Awake() override;
@@ -72,7 +104,20 @@ private:
     void SetExtraPanelAsChild(ExtraUIPanel* newPanel);
     void HandleNewLifeAdded();
     void HandleEventSlimeActivated(bool enabled);
+    // Both arguments are ignored.
+    void ShakeScreen(int damage, bool isTouchDamage);
 
     bool _slimeActive = false;
     Subscriptions _subs{this};
+
+    void SubscribeEnemyOverlays();
+    template <class T>
+    T* MakeOverlay(Template* prefab, Transform* parent);
+
+    // Only grow: an overlay stays bound to its enemy for the rest of the scene.
+    std::vector<Ref<HealthBar>> _healthBarsOnSceneList;
+    std::vector<Ref<AttackWarning>> _attackWarningsOnSceneList;
+    std::vector<Ref<ConfusedWarning>> _confusedWarningsOnSceneList;
+    std::vector<Ref<HealthBar>> _weakPointHealthBarsOnSceneList;
+    Subscriptions _overlaySubs{this};
 };

@@ -6,6 +6,7 @@ void InteractibleButtonHelper::Describe(engine::TypeBuilder<InteractibleButtonHe
     t.Field("offset", &InteractibleButtonHelper::offset)
         .Field("iconContainer", &InteractibleButtonHelper::iconContainer)
         .Field("scaleButtonWithProximity", &InteractibleButtonHelper::scaleButtonWithProximity)
+        .Field("scaleButtonWithProximityCurve", &InteractibleButtonHelper::scaleButtonWithProximityCurve)
         .Field("distanceFromScreenCenterCompensationMultiplier",
                &InteractibleButtonHelper::distanceFromScreenCenterCompensationMultiplier);
     t.Method("Show", &InteractibleButtonHelper::Show).Method("Hide", &InteractibleButtonHelper::Hide);

@@ -17,7 +17,7 @@ public:
     // The icon (a HUD object) with its animator underneath.
     Ref<GameObject> iconContainer;
     bool scaleButtonWithProximity = false;
-    // Upward shift of the icon, in screen units, by the distance to the camera (set in code; curves are not content).
+    // Upward shift of the icon, in screen units, by the distance to the camera.
     engine::AnimationCurve scaleButtonWithProximityCurve = engine::AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 1.0f);
     // How far the icon is pushed sideways for its distance from the screen centre (x and y both move it along x).
     Vector2 distanceFromScreenCenterCompensationMultiplier{0.0f};

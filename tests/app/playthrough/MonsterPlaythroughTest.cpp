@@ -46,6 +46,7 @@ TEST_P(MonsterPlaythrough, TheAutopilotWinsTheBattleInOneToThreeMinutes) {
     EXPECT_EQ(result.course.partsStarted, 2);
     EXPECT_EQ(result.course.battlesWon, 1);
     EXPECT_GT(result.course.hits, 0);
+    EXPECT_LE(result.course.playerHits, 1) << "what the ghost throws is stepped away from\n" << course;
     EXPECT_GE(result.gameSeconds, 60.0) << course;
     EXPECT_LE(result.gameSeconds, 180.0) << course;
     std::vector<std::string> lines = {"Part 1/2: Scanning", "Part 2/2: Battle", std::string("beam hit ") + e.ghost};
@@ -66,7 +67,10 @@ INSTANTIATE_TEST_SUITE_P(Ghosts, MonsterPlaythrough,
                          ::testing::Values(MonsterEpisode{"Episode Monster Gnarlhound", "Gnarlhound", true},
                                            MonsterEpisode{"Episode Monster Gulpor", "Gulpor", true},
                                            MonsterEpisode{"Episode Monster Radio", "Radio", false},
-                                           MonsterEpisode{"Episode Monster Sentinel", "Sentinel", true}),
+                                           MonsterEpisode{"Episode Monster Sentinel", "Sentinel", true},
+                                           MonsterEpisode{"Episode Monster Orbisk", "Orbisk", true},
+                                           MonsterEpisode{"Episode Monster Mini-Glorbs", "Glorb", true},
+                                           MonsterEpisode{"Episode Monster Miner", "Miner", true}),
                          [](const ::testing::TestParamInfo<MonsterEpisode>& info) { return info.param.ghost; });
 
 } // namespace

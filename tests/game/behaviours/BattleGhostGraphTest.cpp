@@ -8,6 +8,7 @@
 #include "game/behaviours/EnemyBehaviourLookAt.h"
 #include "game/behaviours/EnemyBehaviourRotator.h"
 #include "game/enemies/EnemyManager.h"
+#include "game/enemies/TargetIndicatorsUIContainer.h"
 
 namespace nauro::test {
 namespace {
@@ -22,6 +23,8 @@ protected:
         engine::net::Network::SetOfflineMode(true);
         player = MakePlayer({0, 1.4f, 0});
         log.Clear(); // the player without its tuning asset says so; the ghost must not
+        // The HUD's container for the ghost's off-screen arrow, as in the game scene.
+        GameObject::Create("Indicators")->AddComponent<TargetIndicatorsUIContainer>();
         auto* manager = GameObject::Create("EnemyManager")->AddComponent<EnemyManager>();
         ghost = manager->SpawnEnemy("GhostWisp", nullptr, Vector3(0, 0, 2.5f));
     }

@@ -37,6 +37,7 @@ TEST_F(ShakerTest, ShakesAtItsFrequencyWithinItsAmplitudesAndRestsAtZero) {
         {"10 a second over one second", 10.0f, 1.0f, 60, 10},
         {"half intensity, 5 a second", 5.0f, 0.5f, 60, 5},
         {"a frequency of 0 never shakes", 0.0f, 1.0f, 60, 0},
+        {"a negative frequency steps every frame", -1.0f, 1.0f, 60, 59},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -59,11 +60,28 @@ TEST_F(ShakerTest, ShakesAtItsFrequencyWithinItsAmplitudesAndRestsAtZero) {
         }
         EXPECT_NEAR(changes, row.expectedChanges, 1);
         shaker->intensity = 0.0f;
-        StepFrames(1);
+        StepSeconds(0.25f); // the next step takes the offset off
         EXPECT_NEAR(glm::length(t.GetLocalPosition() - kBase), 0.0f, 1e-5f);
         EXPECT_NEAR(engine::QuaternionAngle(t.GetLocalRotation(), baseRotation), 0.0f, 0.01f);
         engine::DestroyImmediate(&shaker->GetGameObject());
     }
+}
+
+TEST_F(ShakerTest, AtRestItPutsTheObjectBackWhereTheOwnerLastPlacedIt) {
+    Shaker* shaker = Make(20.0f);
+    shaker->intensity = 0.5f;
+    engine::Transform& t = shaker->GetTransform();
+    StepSeconds(0.3f);
+    ASSERT_NE(shaker->CurrentPositionOffset(), Vector3(0.0f));
+    // The owner moves the model between steps; only the shake's own offset is taken off.
+    const Vector3 moved = t.GetLocalPosition() + Vector3(0.0f, 0.5f, 0.0f);
+    t.SetLocalPosition(moved);
+    const Vector3 ownerPlace = moved - shaker->CurrentPositionOffset();
+    StepSeconds(0.2f);
+    shaker->intensity = 0.0f;
+    StepSeconds(0.1f);
+    EXPECT_EQ(shaker->CurrentPositionOffset(), Vector3(0.0f));
+    EXPECT_NEAR(glm::length(t.GetLocalPosition() - ownerPlace), 0.0f, 1e-5f);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/net/Network.h"
 #include "game/enemies/EnemyAnimationStateHandler.h"
 #include "game/enemies/EnemyManager.h"
+#include "game/enemies/TargetIndicatorsUIContainer.h"
 #include "game/episodes/GameConfig.h"
 #include "game/player/Player.h"
 
@@ -16,6 +17,8 @@ protected:
         EnemyTest::SetUp();
         UseGameContent();
         engine::net::Network::SetOfflineMode(true);
+        // The HUD's container for the ghost's off-screen arrow, as in the game scene.
+        GameObject::Create("Indicators")->AddComponent<TargetIndicatorsUIContainer>();
     }
 };
 

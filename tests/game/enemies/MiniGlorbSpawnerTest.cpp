@@ -4,6 +4,7 @@
 #include <map>
 
 #include "EnemyTestSupport.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/net/Network.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -14,6 +15,7 @@
 #include "game/enemies/MiniGlorbSpawnerEnemy.h"
 #include "game/enemies/MiniGlorbsUIPanel.h"
 #include "game/media/AudioCaller.h"
+#include "game/media/AudioLinker.h"
 
 namespace nauro::test {
 namespace {
@@ -361,6 +363,51 @@ TEST_F(EnemyTest, SpawnSoundClipDrawsStayInRangeForAnyCount) {
             EXPECT_LE(*index, std::max(0, count - 2)) << count << " clips";
         }
     }
+}
+
+TEST_F(EnemyTest, SpawnSoundsFollowTheSpawnsChatterOncePerWaveAndPopEachTime) {
+    std::vector<std::unique_ptr<engine::AudioClip>> clips;
+    std::vector<std::unique_ptr<AudioLinker>> linkers;
+    auto caller = [&](const char* name) {
+        auto* c = GameObject::Create(name)->AddComponent<AudioCaller>();
+        for (int i = 0; i < 3; ++i) {
+            clips.push_back(engine::AudioClip::Create(name, 5.0f));
+            linkers.push_back(std::make_unique<AudioLinker>());
+            linkers.back()->clip = clips.back().get();
+            c->audioLinkers.push_back(linkers.back().get());
+        }
+        return c;
+    };
+    AudioCaller* pops = caller("Pops");
+    AudioCaller* chatter = caller("Chatter");
+    auto* go = GameObject::Create("SpawnSounds");
+    go->SetActive(false);
+    auto* sounds = go->AddComponent<MiniGlorbSpawnSoundManager>();
+    sounds->pops = pops;
+    sounds->chatter = chatter;
+    sounds->minMaxDelay = Vector2(0.1f, 0.1f);
+    go->SetActive(true);
+
+    MiniGlorbSpawnerEnemy::eventOnGlorbSpawn.Raise(Vector3(1.0f, 0.5f, 2.0f));
+    EXPECT_EQ(go->GetTransform().GetPosition(), Vector3(1.0f, 0.5f, 2.0f));
+    EXPECT_TRUE(chatter->IsPlaying());
+    EXPECT_FALSE(sounds->isFirst);
+    EXPECT_FALSE(pops->IsPlaying());
+    StepSeconds(0.15f);
+    EXPECT_TRUE(pops->IsPlaying());
+    // A second spawn of the same wave pops again on a second source but starts no new chatter.
+    chatter->Stop();
+    MiniGlorbSpawnerEnemy::eventOnGlorbSpawn.Raise(Vector3(2.0f, 0.5f, 2.0f));
+    EXPECT_FALSE(chatter->IsPlaying());
+    StepSeconds(0.15f);
+    EXPECT_EQ(pops->AudioSources().size(), 2u);
+    // A wave of one stops the chatter; the next spawn starts it again.
+    MiniGlorbSpawnerEnemy::eventOnWaveSpawn.Raise(3);
+    MiniGlorbSpawnerEnemy::eventOnGlorbSpawn.Raise(Vector3(0.0f));
+    EXPECT_TRUE(chatter->IsPlaying());
+    MiniGlorbSpawnerEnemy::eventOnWaveSpawn.Raise(1);
+    EXPECT_FALSE(chatter->IsPlaying());
+    EXPECT_TRUE(sounds->isFirst);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "game/behaviours/EnemyBehaviourShooter.h"
 #include "game/enemies/Bullet.h"
 #include "game/enemies/EnemyManager.h"
+#include "game/enemies/TargetIndicatorsUIContainer.h"
 #include "game/episodes/GameConfig.h"
 #include "game/framework/GameManager.h"
 #include "game/player/Player.h"
@@ -32,6 +33,8 @@ protected:
         ASSERT_NE(playerTemplate, nullptr);
         player = engine::Instantiate(*playerTemplate, &camera->GetTransform())->GetComponent<Player>();
         gm->player = player;
+        // The HUD's container for the ghost's off-screen arrow, as in the game scene.
+        GameObject::Create("Indicators")->AddComponent<TargetIndicatorsUIContainer>();
         manager = GameObject::Create("EnemyManager")->AddComponent<EnemyManager>();
         subs.Add(Player::EventPlayerDamaged,
                  [this](int, bool) { ++(Time::time < kStandStill ? hitsStill : hitsMoving); });
@@ -66,8 +69,8 @@ protected:
 };
 
 TEST_F(ShooterSceneTest, APlayerWhoStandsStillIsHitAndOneWhoSidestepsEveryShotIsNot) {
-    // Three metres ahead of the phone, facing it: the muzzle is at eye height.
-    Enemy* ghost = manager->SpawnEnemy("GhostShooter", nullptr, Vector3(0, 0.3f, 3), engine::Euler(0.0f, 180.0f, 0.0f));
+    // Three metres ahead of the phone, its back turned: its graph turns it and aims its muzzle at the player.
+    Enemy* ghost = manager->SpawnEnemy("GhostShooter", nullptr, Vector3(0, 0.3f, 3), engine::QuaternionIdentity);
     ASSERT_NE(ghost, nullptr);
     ASSERT_NE(ghost->GetComponent<EnemyBehaviourShooter>(), nullptr);
     player->Health(100);

@@ -1,12 +1,15 @@
 // The game scene's tool rack and HUD: the selector finds the detector meter and the goggles, and the rank meter
 // sits on the HUD with the beam weapon in hand, all loading without errors.
 #include "engine/assets/SceneManager.h"
+#include "game/player/LineRendererNoise.h"
 #include "game/player/LumoGoggles.h"
+#include "game/player/OverheatCanvas.h"
 #include "game/player/QuorilGun.h"
 #include "game/player/RankMeter.h"
 #include "game/player/VeskMeter.h"
 #include "game/player/WeaponSelector.h"
 #include "game/saves/PlayerData.h"
+#include "game/ui/CanvasManager.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -48,6 +51,33 @@ TEST_F(GameSceneTools, TheSelectorFindsEveryToolAndTheRankMeterIsOnTheHud) {
     ASSERT_NE(rank, nullptr);
     EXPECT_EQ(rank->rankAssetsLevels.size(), 5u);
     EXPECT_FALSE(rank->IsAssetsVisible());
+}
+
+} // namespace
+
+namespace {
+
+// The game scene's beam look and enemy overlays: the heat overlay finds the weapon, the HUD carries the overlay
+// templates and the weapon's lines are its noisy lines.
+TEST_F(GameSceneTools, TheHeatOverlayAndTheEnemyOverlaysAreWiredInTheGameScene) {
+    PlayerData::CurrentEpisodeFile("Episode Dummy Test");
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Main"));
+    StepFrames(2);
+    for (const char* file : {"OverheatCanvas.json", "HealthBar.json", "AttackWarning.json", "ConfusedWarning.json",
+                             "CircleHealthBar.json", "Main.json"})
+        EXPECT_FALSE(log.Contains(engine::LogType::Error, file)) << file;
+    OverheatCanvas* overlay = OverheatCanvas::instance.Get();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_NE(overlay->_quorGun.Get(), nullptr);
+    EXPECT_NE(overlay->_heatingUpWarningGroup.Get(), nullptr);
+    CanvasManager* hud = CanvasManager::Instance.Get();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_TRUE(hud->healthBarPrefab && hud->attackWarningPrefab && hud->confusedWarningPrefab);
+    EXPECT_TRUE(hud->healthBarsContainer && hud->warningsContainer);
+    auto* gun = engine::FindObjectOfType<QuorilGun>(true);
+    ASSERT_NE(gun, nullptr);
+    ASSERT_EQ(gun->lineRendererNoises.size(), 2u);
+    EXPECT_TRUE(gun->lineRendererNoises[0] && gun->lineRendererNoises[1]);
 }
 
 } // namespace

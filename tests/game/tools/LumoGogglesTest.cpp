@@ -6,7 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "game/enemies/AnimatorScripts.h"
 #include "game/player/LumoGoggles.h"
-#include "game/puzzles/StatuePuzzle.h"
+#include "game/puzzles/statue/StatuePuzzle.h"
 #include "game/tools/ToolsTest.h"
 
 namespace {

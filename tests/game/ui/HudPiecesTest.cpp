@@ -4,16 +4,24 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/effects/ScreenShaker.h"
 #include "game/effects/Slime2DScreenEffect.h"
+#include "game/enemies/DynamiteBullet.h"
+#include "game/enemies/Enemy.h"
 #include "game/episodes/EpisodeManager.h"
 #include "game/episodes/GameConfig.h"
 #include "game/framework/MessageSystem.h"
+#include "game/player/Player.h"
+#include "game/player/QuorilGun.h"
+#include "game/player/QuorilgunCrosshair.h"
 #include "game/saves/PlayerData.h"
 #include "game/ui/CanvasManager.h"
+#include "game/ui/DustCanvas.h"
 #include "game/ui/EarthquakeCanvas.h"
 #include "game/ui/ExtraUIPanel.h"
 #include "game/ui/LivesPanel.h"
@@ -101,6 +109,69 @@ TEST_F(HudPiecesTest, ABatteryPrizeWakesTheLivesRowAndAddsItsSlotOneFrameLater) 
     EXPECT_TRUE(log.Contains(engine::LogType::Log, "Player New HP slot Added!"));
 }
 
+TEST_F(HudPiecesTest, TheInstanceReadsAsNoneOnceTheHudIsGone) {
+    EXPECT_EQ(CanvasManager::Instance, hud);
+    engine::DestroyImmediate(&hud->GetGameObject());
+    EXPECT_FALSE(CanvasManager::Instance) << "a later scene must not reach a destroyed HUD";
+}
+
+class HudCrosshairTest : public HudPiecesTest {
+protected:
+    void SetUp() override {
+        HudPiecesTest::SetUp();
+        GameObject* go = engine::Instantiate(*engine::Resources::Load<engine::Template>("Templates/HUD/Crosshair"),
+                                             &hud->GetTransform());
+        go->SetActive(false);
+        hud->quorilGunCrosshair = go->GetComponent<QuorilgunCrosshair>();
+        hud->crosshairShowDelay = 0.4f;
+    }
+    bool Shown() const { return hud->quorilGunCrosshair->GetGameObject().IsActiveSelf(); }
+};
+
+TEST_F(HudCrosshairTest, TheCrosshairShowsADelayAfterTheEquipAndHidesAtOnce) {
+    QuorilGun::EventWeaponEquipped.Raise();
+    StepSeconds(0.3f);
+    EXPECT_FALSE(Shown());
+    StepSeconds(0.15f);
+    EXPECT_TRUE(Shown());
+    QuorilGun::EventWeaponBlocked.Raise();
+    EXPECT_FALSE(Shown()) << "hidden in the same frame";
+    QuorilGun::EventWeaponUnblocked.Raise();
+    StepSeconds(0.45f);
+    EXPECT_TRUE(Shown());
+}
+
+TEST_F(HudCrosshairTest, AnUnequipBeforeTheDelayCancelsTheShow) {
+    QuorilGun::EventWeaponEquipped.Raise();
+    StepSeconds(0.2f);
+    QuorilGun::EventWeaponUnequipped.Raise();
+    StepSeconds(1.0f);
+    EXPECT_FALSE(Shown());
+}
+
+TEST_F(HudCrosshairTest, UnderTheSlimeTheCrosshairWaitsForTheNextEquip) {
+    Slime2DScreenEffect::EventSlimeActivated.Raise(true);
+    QuorilGun::EventWeaponEquipped.Raise();
+    StepSeconds(0.5f);
+    EXPECT_FALSE(Shown());
+    Slime2DScreenEffect::EventSlimeActivated.Raise(false);
+    StepSeconds(0.5f);
+    EXPECT_FALSE(Shown()) << "the slime clearing shows nothing by itself";
+    QuorilGun::EventWeaponUnblocked.Raise();
+    StepSeconds(0.5f);
+    EXPECT_TRUE(Shown());
+}
+
+TEST_F(HudPiecesTest, APlayerHitShakesTheScreenAndTheRestartCutsItOff) {
+    GameObject* go = engine::Instantiate(*engine::Resources::Load<engine::Template>("Templates/HUD/ScreenShaker"),
+                                         &hud->GetTransform());
+    hud->screenShaker = go->GetComponent<ScreenShaker>();
+    Player::EventPlayerDamaged.Raise(1, true);
+    EXPECT_TRUE(hud->screenShaker->IsShakingScreen());
+    EpisodeManager::EventEpisodeRestarted.Raise();
+    EXPECT_FALSE(hud->screenShaker->IsShakingScreen());
+}
+
 TEST_F(HudPiecesTest, TheSlimeFlagFollowsTheSlimeAnnouncements) {
     Slime2DScreenEffect::EventSlimeActivated.Raise(true);
     EXPECT_TRUE(hud->SlimeActive());
@@ -171,6 +242,58 @@ TEST_F(EarthquakeCanvasTest, TheAnimatedWarpValuesReachTheMaterialEveryFrame) {
     StepFrames(1);
     EXPECT_FLOAT_EQ(material.GetFloat("_AnimationSpeed"), 2.5f);
     EXPECT_FLOAT_EQ(material.GetFloat("_warp"), 0.75f);
+}
+
+} // namespace
+} // namespace nauro::test
+
+namespace nauro::test {
+namespace {
+
+class DustCanvasTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        UseGameContent();
+        GameObject* go = engine::Instantiate(*engine::Resources::Load<engine::Template>("Templates/HUD/DustCanvas"));
+        dust = go->GetComponent<DustCanvas>();
+        StepFrames(1); // Start
+    }
+    float Alpha() const { return dust->_dustImage->material->GetColor(DustCanvas::_COLOR_PARAM).a; }
+    void Explode() { DynamiteBullet::EventBulletExplodedOnPlayer.Raise(nullptr); }
+    DustCanvas* dust = nullptr;
+};
+
+TEST_F(DustCanvasTest, AnExplosionFlaresTheDustAlongItsCurveForTwoSeconds) {
+    EXPECT_FLOAT_EQ(Alpha(), 0.0f) << "no dust at start";
+    Explode();
+    EXPECT_TRUE(dust->_explosionScreenFX->IsPlaying());
+    StepSeconds(0.2f);
+    EXPECT_NEAR(Alpha(), dust->_alphaCurve.Evaluate(0.1f), 0.05f);
+    StepSeconds(1.9f);
+    EXPECT_FALSE(dust->IsFlaring());
+    EXPECT_NEAR(Alpha(), dust->_alphaCurve.Evaluate(1.0f), 1e-4f);
+}
+
+TEST_F(DustCanvasTest, ASecondExplosionRestartsTheFlare) {
+    Explode();
+    StepSeconds(0.5f);
+    const Quaternion turned = dust->_dustImage->GetTransform().GetParent()->GetLocalRotation();
+    Explode();
+    StepSeconds(1.9f);
+    EXPECT_TRUE(dust->IsFlaring()) << "the dust lasts 2 s after the second explosion";
+    StepSeconds(0.2f);
+    EXPECT_FALSE(dust->IsFlaring());
+    EXPECT_NE(dust->_dustImage->GetTransform().GetParent()->GetLocalRotation(), turned);
+}
+
+TEST_F(DustCanvasTest, APausedGameHoldsTheFlare) {
+    Explode();
+    StepSeconds(0.5f);
+    Time::timeScale = 0.0f;
+    StepSeconds(3.0f);
+    EXPECT_TRUE(dust->IsFlaring());
+    Time::timeScale = 1.0f;
 }
 
 } // namespace

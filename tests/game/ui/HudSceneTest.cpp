@@ -6,6 +6,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/episodes/EpisodeManager.h"
 #include "game/framework/GameManager.h"
@@ -206,9 +207,14 @@ TEST_P(HudRestartTest, TryAgainRestartsTheBattleWithFullLivesAndAClearedHud) {
     EXPECT_EQ(hud->bottomText->GetText(), "GAME OVER");
     EXPECT_EQ(FullBatteries(), 0);
 
-    hud->gameoverPanelUI->GetComponent<GameoverPanel>()->ButtonPressed_TryAgain();
+    // Tap "try again" as a player would.
+    const auto* button = hud->gameoverPanelUI->GetTransform().Find("TryAgainButton");
+    ASSERT_NE(button, nullptr);
+    const auto corners = button->GetGameObject().GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
     announced = PartType::Video;
-    StepFrames(3);
+    Script().Tap(Vector2((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f), 3);
+    ASSERT_TRUE(StepUntil([&] { return announced == PartType::Battle; }, 1.0f)) << "the tap restarts the part";
+    StepFrames(1);
     EXPECT_EQ(announced, PartType::Battle) << "the flow starts the battle again";
     EXPECT_FALSE(Shows(hud->gameoverPanelUI.Get()));
     EXPECT_EQ(hud->bottomText->GetText(), "");

@@ -8,6 +8,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "game/Prelude.h"
+#include "game/player/LineRendererNoise.h"
 #include "game/puzzles/ColliderTap.h"
 
 class AudioCaller;
@@ -99,10 +100,14 @@ private:
 class TeslaCoilShock : public engine::Component {
     NAURO_TYPE(TeslaCoilShock, engine::Component)
 public:
+    // The coil's beam lines; they draw themselves towards the aim end.
+    std::vector<Ref<NauroAR::Weapons::LineRendererNoise>> lineRenderers;
     // Carries an ARSmoothFollow.
     Ref<Transform> aimEnd;
 
-    static void Describe(engine::TypeBuilder<TeslaCoilShock>& t) { t.Field("aimEnd", &TeslaCoilShock::aimEnd); }
+    static void Describe(engine::TypeBuilder<TeslaCoilShock>& t) {
+        t.Field("lineRenderers", &TeslaCoilShock::lineRenderers).Field("aimEnd", &TeslaCoilShock::aimEnd);
+    }
 
     void SetupAimEndFollowTarget(Transform* target);
 };

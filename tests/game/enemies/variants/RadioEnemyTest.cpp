@@ -219,6 +219,17 @@ TEST_F(RadioEnemyTest, KillClearsTheStunAndTeleportPosesStopsTheNoiseAndWindsThe
     }
 }
 
+TEST_F(RadioEnemyTest, AnotherFastHumPutsTheNormalHumBackByItsLength) {
+    RadioEnemy* radio = Activate(MakeRadio());
+    radio->SetFastFloatingAudio();
+    StepSeconds(0.3f);
+    radio->SetFastFloatingAudio();
+    StepSeconds(0.3f);
+    EXPECT_FALSE(log.Contains("Radio.SetNormalFloatingAudio: FloatNormal")) << "the first call was cancelled";
+    StepSeconds(0.25f);
+    EXPECT_EQ(LogCount("Radio.SetNormalFloatingAudio: FloatNormal"), 1);
+}
+
 TEST_F(RadioEnemyTest, ADeadRadioThatTouchesSomethingStopsItsAnimation) {
     RadioEnemy* radio = Activate(MakeRadio());
     auto* floor = GameObject::Create("Floor")->AddComponent<engine::BoxCollider>();
