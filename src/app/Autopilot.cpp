@@ -80,6 +80,11 @@ constexpr int kTrapSlideInFrames = 26;
 constexpr float kThrowPitch = 23.5f;
 constexpr float kSteerGain = 0.08f; // share of the gap to the trap walked each frame
 constexpr float kMaxStepPerFrame = 0.04f;
+// The trap's zone reaches half a metre each way round it, and the weak point's sphere is half a metre in radius:
+// nearer than the first distance the weak point is in the zone, further than the second out of it, on any side.
+constexpr float kSurelyOverTrap = 0.4f;
+constexpr float kSurelyOffTrap = 1.3f;
+constexpr int kFramesToWaitForSuction = 12;
 
 } // namespace
 
@@ -295,7 +300,11 @@ void Autopilot::Fight() {
                 next(Battle::Fight);
                 break;
             }
-            if (trap && trap->TrapPlaced()) next(Battle::Steering);
+            if (trap && trap->TrapPlaced()) {
+                _overTrapFrames = 0;
+                _leavingTrap = false;
+                next(Battle::Steering);
+            }
             break;
         }
         case Battle::Steering: {
@@ -310,6 +319,17 @@ void Autopilot::Fight() {
             const Vector3 goal = sensor ? sensor->GetTransform().GetPosition() : trap->GetTransform().GetPosition();
             Vector3 gap = goal - weakPoint->GetPosition();
             gap.y = 0.0f;
+            // A weak point that was already inside the trap's zone while it flew is not noticed when it lands:
+            // after a moment with no suction, take the ghost back out of the zone and bring it in again.
+            const float apart = glm::length(gap);
+            _overTrapFrames = apart < kSurelyOverTrap ? _overTrapFrames + 1 : 0;
+            if (_overTrapFrames > kFramesToWaitForSuction) _leavingTrap = true;
+            if (_leavingTrap && apart > kSurelyOffTrap) _leavingTrap = false;
+            if (_leavingTrap) {
+                const Vector3 back = FlatDirection(_eye - goal, Vector3(0.0f, 0.0f, -1.0f));
+                gap = goal + back * (kSurelyOffTrap + 0.2f) - weakPoint->GetPosition();
+                gap.y = 0.0f;
+            }
             _eye += engine::ClampMagnitude(gap * kSteerGain, kMaxStepPerFrame);
             Script().SetCameraPose(_eye, _look);
             break;

@@ -39,8 +39,9 @@ public:
     // Bursts: fire up to this share of the heat gauge, then rest until it has fallen below the second.
     static constexpr float kBurstHeat = 0.7f;
     static constexpr float kRestHeat = 0.15f;
-    // The staggering burst starts cold and reaches its hit within one damage period, well below this.
-    static constexpr float kFinishingBurstHeat = 0.3f;
+    // The staggering burst starts cold and reaches its hit within one damage period, below this. The lasso keeps
+    // the weapon heating until the capture (some 2 s to place the trap, then 3 s of hold), so it must start cool.
+    static constexpr float kFinishingBurstHeat = 0.2f;
 
 private:
     enum class Battle { Approach, Fight, Lassoed, Throwing, Steering };
@@ -68,6 +69,8 @@ private:
     int _battleFrames = 0;  // frames in the current battle step
     int _trapOutFrames = 0; // frames the trap has been in hand
     int _lastHitDamage = 0;
+    int _overTrapFrames = 0;   // frames the held ghost's weak point has hung over the trap with no suction
+    bool _leavingTrap = false; // taking the weak point out of the trap's zone, to bring it in again
     // Frames the game-over panel has shown.
     int _gameoverFrames = 0;
     engine::Vector3 _center{0.0f};
