@@ -40,26 +40,13 @@ std::vector<SeededBattle> Battles() {
 
 class BattleSeeds : public ::testing::TestWithParam<SeededBattle> {
 protected:
-    void SetUp() override {
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '-');
-        saveDir = std::filesystem::path(::testing::TempDir()) / ("nauro-battle-" + name);
-        std::filesystem::remove_all(saveDir);
-        std::filesystem::create_directories(saveDir);
-    }
-    void TearDown() override { std::filesystem::remove_all(saveDir); }
-
-    std::filesystem::path saveDir;
+    nauro::test::ScratchSaveFolder saveDir{"battle-" + nauro::test::CurrentTestName()};
 };
 
 TEST_P(BattleSeeds, TheAutopilotWinsWithFewLassoReleases) {
     const SeededBattle& b = GetParam();
-    app::RunOptions options;
-    options.episode = b.episode;
+    app::RunOptions options = nauro::test::QuietRun(b.episode, saveDir.Path());
     options.seed = b.seed;
-    options.contentDir = NAURO_GAME_CONTENT;
-    options.saveDir = saveDir.string();
-    options.logLevel = "error";
     std::string course;
     const app::RunResult result = nauro::test::RunCapturingCourse(options, course);
     ASSERT_TRUE(result.sceneLoaded);

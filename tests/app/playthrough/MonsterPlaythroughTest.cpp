@@ -21,24 +21,12 @@ void PrintTo(const MonsterEpisode& e, std::ostream* os) { *os << e.episode; }
 
 class MonsterPlaythrough : public ::testing::TestWithParam<MonsterEpisode> {
 protected:
-    void SetUp() override {
-        std::string name = GetParam().ghost;
-        saveDir = std::filesystem::path(::testing::TempDir()) / ("nauro-monster-" + name);
-        std::filesystem::remove_all(saveDir);
-        std::filesystem::create_directories(saveDir);
-    }
-    void TearDown() override { std::filesystem::remove_all(saveDir); }
-
-    std::filesystem::path saveDir;
+    nauro::test::ScratchSaveFolder saveDir{std::string("monster-") + GetParam().ghost};
 };
 
 TEST_P(MonsterPlaythrough, TheAutopilotWinsTheBattleInOneToThreeMinutes) {
     const MonsterEpisode& e = GetParam();
-    app::RunOptions options;
-    options.episode = e.episode;
-    options.contentDir = NAURO_GAME_CONTENT;
-    options.saveDir = saveDir.string();
-    options.logLevel = "error";
+    const app::RunOptions options = nauro::test::QuietRun(e.episode, saveDir.Path());
     std::string course;
     const app::RunResult result = nauro::test::RunCapturingCourse(options, course);
     ASSERT_TRUE(result.sceneLoaded);

@@ -14,23 +14,11 @@ namespace {
 
 class PackagedEpisodes : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saveDir = std::filesystem::path(::testing::TempDir()) /
-                  ("nauro-packaged-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(saveDir);
-        std::filesystem::create_directories(saveDir);
-    }
-    void TearDown() override { std::filesystem::remove_all(saveDir); }
-
     app::RunOptions Options() const {
-        app::RunOptions options;
-        options.contentDir = NAURO_GAME_CONTENT;
-        options.saveDir = saveDir.string();
-        options.logLevel = "error";
+        app::RunOptions options = nauro::test::QuietRun("", saveDir.Path());
         options.logOut = nullptr;
         return options;
     }
-    // The course without its timing lines, which carry wall time.
     static std::vector<std::string> CourseLines(const std::string& course) {
         std::vector<std::string> lines;
         std::istringstream in(course);
@@ -39,7 +27,7 @@ protected:
         return lines;
     }
 
-    std::filesystem::path saveDir;
+    nauro::test::ScratchSaveFolder saveDir{"packaged-" + nauro::test::CurrentTestName()};
 };
 
 class EachPackagedEpisode : public PackagedEpisodes, public ::testing::WithParamInterface<const char*> {};
@@ -79,14 +67,12 @@ TEST_F(PackagedEpisodes, OneSeedGivesOneCourseAndAnotherSeedAnother) {
     options.seed = 777;
     std::string first, second;
     nauro::test::RunCapturingCourse(options, first);
-    std::filesystem::remove_all(saveDir);
-    std::filesystem::create_directories(saveDir);
+    saveDir.Empty();
     nauro::test::RunCapturingCourse(options, second);
     EXPECT_EQ(CourseLines(first), CourseLines(second));
     ASSERT_FALSE(first.empty());
 
-    std::filesystem::remove_all(saveDir);
-    std::filesystem::create_directories(saveDir);
+    saveDir.Empty();
     options.seed = 778;
     std::string other;
     nauro::test::RunCapturingCourse(options, other);
