@@ -1,6 +1,7 @@
 #pragma once
 // Ghosts with behaviour graphs built in code, a probe node that journals its switches, and a game manager that
 // lends a player.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -57,5 +58,22 @@ protected:
 
     std::vector<std::string> journal;
 };
+
+// One ghost made before each case, for the node tests that move or turn it.
+class OneGhostTest : public BehaviourTest {
+protected:
+    void SetUp() override {
+        BehaviourTest::SetUp();
+        ghost = MakeGhost();
+    }
+    Transform& Self() { return ghost->GetTransform(); }
+    Enemy* ghost = nullptr;
+};
+
+// The heading of a transform's forward axis on the floor, in degrees (0 along +z, 90 along +x).
+inline float Yaw(const Transform& t) {
+    const Vector3 f = t.GetForward();
+    return std::atan2(f.x, f.z) * Mathf::Rad2Deg;
+}
 
 } // namespace nauro::test

@@ -17,11 +17,6 @@
 namespace nauro::test {
 namespace {
 
-float Yaw(const Transform& t) {
-    const Vector3 f = t.GetForward();
-    return std::atan2(f.x, f.z) * Mathf::Rad2Deg;
-}
-
 // Ticked after the graph, like an animation: puts the rotation back.
 class PoseReset : public Component {
     NAURO_TYPE(PoseReset, Component)
@@ -32,15 +27,7 @@ protected:
     void Update() override { GetTransform().SetRotation(engine::QuaternionIdentity); }
 };
 
-class FacingNodeTest : public BehaviourTest {
-protected:
-    void SetUp() override {
-        BehaviourTest::SetUp();
-        ghost = MakeGhost();
-    }
-    Transform& Self() { return ghost->GetTransform(); }
-    Enemy* ghost = nullptr;
-};
+using FacingNodeTest = OneGhostTest;
 
 // ---- Look-at ----
 

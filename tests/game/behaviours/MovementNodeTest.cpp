@@ -18,20 +18,7 @@ int FadeOutTicks(float v0, float speed, float minFade) {
     return static_cast<int>(std::ceil(std::log(minFade / std::fabs(v0)) / std::log(1.0f - speed * kFrameStep)));
 }
 
-float Yaw(const Transform& t) {
-    const Vector3 f = t.GetForward();
-    return std::atan2(f.x, f.z) * Mathf::Rad2Deg;
-}
-
-class MovementNodeTest : public BehaviourTest {
-protected:
-    void SetUp() override {
-        BehaviourTest::SetUp();
-        ghost = MakeGhost();
-    }
-    Transform& Self() { return ghost->GetTransform(); }
-    Enemy* ghost = nullptr;
-};
+using MovementNodeTest = OneGhostTest;
 
 // ---- Follower ----
 
