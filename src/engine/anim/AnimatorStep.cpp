@@ -297,7 +297,8 @@ void Animator::RootMotion(float dt, const Guard& g) {
     Transform& t = GetTransform();
     const Quaternion rotation = t.GetRotation();
     _deltaPosition = rotation * move;
-    _deltaRotation = Euler(turn);
+    // (Most states only move or stand: no turn, no trigonometry.)
+    _deltaRotation = turn == Vector3(0.0f) ? QuaternionIdentity : Euler(turn);
     _rootPosition = t.GetPosition() + _deltaPosition;
     _rootRotation = rotation * _deltaRotation;
 
