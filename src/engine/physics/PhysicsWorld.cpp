@@ -230,7 +230,10 @@ void PhysicsWorld::OnFixedStep(float dt) {
 }
 
 void PhysicsWorld::SyncForQuery() {
-    SyncTransforms();
+    // Queries see colliders only (bodies have no query group); the bodies follow their transforms at the next
+    // step's sync, which is where Bullet reads them.
+    for (size_t i = 0; i < _colliders.size(); ++i)
+        SyncCollider(*_colliders[i]);
     _syncedFrame = Time::frameCount;
 }
 
