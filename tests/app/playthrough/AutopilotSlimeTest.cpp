@@ -2,11 +2,18 @@
 // the slime takes the beam away it swipes the screen clean through touches alone until the beam comes back.
 #include "app/AutopilotSlime.h"
 
+#include <string>
 #include <vector>
 
+#include "RunCapture.h"
+#include "app/Runner.h"
+
 #include "engine/assets/SceneManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "game/effects/Slime2DScreenEffect.h"
+#include "game/enemies/Enemy.h"
 #include "game/player/Player.h"
 #include "game/player/QuorilGun.h"
 #include "game/player/WeaponSelector.h"
@@ -118,3 +125,27 @@ TEST_F(AutopilotSlimeTest, WipingLockedByDeathLeavesTheSlimeForAllTheStrokes) {
 
 } // namespace
 } // namespace nauro::test
+
+namespace {
+
+// The Orbisk's battle in "Episode 3" with the player hit twice mid-fight, as a touch would: the slime covers the
+// screen, the autopilot wipes it off and wins all the same.
+TEST(SlimedBattle, TheAutopilotWipesTheSlimeOffAndStillWinsEpisode3) {
+    nauro::test::ScratchSaveFolder saveDir{"slimed-battle"};
+    app::RunOptions options = nauro::test::QuietRun("Episode 3", saveDir.Path());
+    int beamHits = 0;
+    engine::Subscriptions subs;
+    subs.Add(Enemy::EventEnemyDamaged, [&beamHits](Enemy*, int, int) {
+        if (++beamHits != 6 && beamHits != 8) return;
+        if (Player* player = engine::FindObjectOfType<Player>()) player->Damage(1, true);
+    });
+    std::string course;
+    const app::RunResult result = nauro::test::RunCapturingCourse(options, course);
+    subs.Clear();
+    EXPECT_TRUE(result.episodeCompleted) << result.stuckReason << "\n" << course;
+    EXPECT_EQ(result.course.battlesWon, 1) << course;
+    EXPECT_EQ(result.course.slimings, 1) << course;
+    EXPECT_NE(course.find("slime cleared"), std::string::npos) << course;
+}
+
+} // namespace
