@@ -177,7 +177,7 @@ std::string Autopilot::WaitingFor() const {
         case Battle::Approach:
             return "the ghost to appear";
         case Battle::Fight:
-            if (_slime.StrokesThisSlime() > 0) return "the slime to come off the screen and the beam to come back";
+            if (_slime.IsWiping()) return "the slime to come off the screen and the beam to come back";
             return "the beam to stagger and lasso the ghost";
         case Battle::Lassoed:
             return "the trap to come into the hand";

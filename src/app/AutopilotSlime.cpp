@@ -39,7 +39,6 @@ bool MaskShows(const engine::Texture& mask, float x, float y) {
 
 void AutopilotSlime::Reset() {
     _wiping = false;
-    _strokesThisSlime = 0;
     _sweepAt.reset();
 }
 
@@ -79,18 +78,13 @@ std::optional<float> AutopilotSlime::LowestSlime() {
 
 bool AutopilotSlime::Wipe(bool beamInHand) {
     if (beamInHand) {
-        // The game gave the beam back: the screen is clear enough to fight.
-        _wiping = false;
-        _sweepAt.reset();
+        Reset(); // the game gave the beam back: the screen is clear enough to fight
         return false;
     }
     if (!Script().IsIdle()) return _wiping; // a stroke still under way
     const std::optional<float> slime = LowestSlime();
     if (!slime && !_wiping) return false; // the beam is away for another reason
-    if (!_wiping) {
-        _wiping = true;
-        _strokesThisSlime = 0;
-    }
+    _wiping = true;
     const float width = static_cast<float>(engine::Screen::width), height = static_cast<float>(engine::Screen::height);
     float y = 0.0f;
     if (slime) {
@@ -109,7 +103,6 @@ bool AutopilotSlime::Wipe(bool beamInHand) {
     Script().Stroke({from, from, to, to}, kStrokeFrames);
     _leftToRight = !_leftToRight;
     ++_strokes;
-    ++_strokesThisSlime;
     return true;
 }
 

@@ -19,14 +19,15 @@ public:
     // How finely the screen is looked over for slime: a share of its width.
     static constexpr float kLookStep = 1.0f / 40.0f;
 
-    // Forgets the strokes of the last slime (a new battle).
+    // Forgets the wiping under way (a new battle).
     void Reset();
     // Plays this frame: true while the screen wants wiping (the caller holds its fire and keeps its finger off the
     // screen). `beamInHand`: whether the beam weapon shows in the player's hand.
     bool Wipe(bool beamInHand);
-    // Strokes made since the program started, and since the slime last covered the screen.
+    // Strokes made since the skill was made.
     int Strokes() const { return _strokes; }
-    int StrokesThisSlime() const { return _strokesThisSlime; }
+    // Wiping, the beam not yet back.
+    bool IsWiping() const { return _wiping; }
 
     // The lowest height (screen pixels from the bottom) at which slime shows on the screen, if any does.
     std::optional<float> LowestSlime();
@@ -37,7 +38,6 @@ private:
     engine::Ref<Slime2DScreenEffect> _overlay;
     bool _wiping = false;
     int _strokes = 0;
-    int _strokesThisSlime = 0;
     bool _leftToRight = true;
     // Rubbing the whole screen, row by row, once no slime shows but the beam has not come back: the height of the
     // next stroke.
