@@ -34,7 +34,6 @@ public:
 
     static void Describe(engine::TypeBuilder<HealthGauge>& t);
 
-    HealthGauge();
     ~HealthGauge() override;
 
     // Takes the owner's health: a loss starts the hit animation; the segment's colour fades towards empty.
@@ -54,6 +53,7 @@ public:
     bool IsShaking() const { return _isShaking; }
 
 protected:
+    HealthGauge();
     void Start() override;
     // The fill, the shake and the flash, one frame on; the owner's health is read before.
     void AnimateGauge();
