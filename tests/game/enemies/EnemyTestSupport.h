@@ -5,6 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/physics/PrimitiveColliders.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "game/enemies/Enemy.h"
 #include "support/EngineTest.h"
@@ -41,6 +42,21 @@ protected:
                                                const std::vector<std::string>& states = {"idle"});
 
     std::vector<std::unique_ptr<engine::Asset>> ownedAssets;
+};
+
+// Enemies seen through the main camera (at the origin, looking along +Z), with the game's content for the HUD
+// templates that follow them on the screen.
+class EnemyOnScreenTest : public EnemyTest {
+protected:
+    void SetUp() override {
+        EnemyTest::SetUp();
+        UseGameContent();
+        GameObject* cam = GameObject::Create("Camera");
+        cam->tag = "MainCamera";
+        camera = cam->AddComponent<engine::Camera>();
+    }
+
+    engine::Camera* camera = nullptr;
 };
 
 } // namespace nauro::test
