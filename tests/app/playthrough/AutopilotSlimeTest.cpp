@@ -145,7 +145,12 @@ TEST(SlimedBattle, TheAutopilotWipesTheSlimeOffAndStillWinsEpisode3) {
     EXPECT_TRUE(result.episodeCompleted) << result.stuckReason << "\n" << course;
     EXPECT_EQ(result.course.battlesWon, 1) << course;
     EXPECT_EQ(result.course.slimings, 1) << course;
-    EXPECT_NE(course.find("slime cleared"), std::string::npos) << course;
+    EXPECT_EQ(result.course.playerHits, 2) << "no further hit, no game over\n" << course;
+    // Wiped off in the fight, before the ghost was caught.
+    const size_t slimed = course.find("slime covers the screen"), cleared = course.find("slime cleared");
+    ASSERT_NE(cleared, std::string::npos) << course;
+    EXPECT_LT(slimed, cleared);
+    EXPECT_LT(cleared, course.find("captured")) << course;
 }
 
 } // namespace
