@@ -10,6 +10,8 @@
 #include "game/enemies/Enemy.h"
 #include "support/EngineTest.h"
 
+class EnemyManager;
+
 namespace nauro::test {
 
 // Every bus event as "Name:enemy[:args]" in the order raised; the handlers go with the recorder.
@@ -35,6 +37,8 @@ protected:
     Enemy* MakeEnemy(const std::string& name = "Ghost");
     // Creation and activation of an enemy made by MakeEnemy.
     Enemy* Activate(Enemy* enemy);
+    // The enemy manager, spawning (offline) from the ghost templates of the test content.
+    EnemyManager* MakeManager();
     // An enemy with a mesh renderer, blank damage material and hittable collider, activated.
     Enemy* MakeFullEnemy(const std::string& name = "Ghost");
     // An animator controller with the given bools (and "IsAttacking") and one state.
