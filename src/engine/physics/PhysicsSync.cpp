@@ -125,8 +125,11 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     const uint64_t version = t.HierarchyVersion();
     const Vector3 center = c.GetLocalCenter();
     const bool poseHolds = version == c._poseVersion && center == c._poseCenter;
-    const Vector3 scale = poseHolds ? c._shapeScale : glm::abs(t.GetLossyScale());
     const Collider::ShapeKey key = c.GetShapeKey();
+    const int layer = ClampLayer(c.GetGameObject().layer);
+    // The common case, a collider that neither moved nor changed, leaves at once.
+    if (poseHolds && c._inBulletWorld && key == c._shapeKey && layer == c._layer && c.isTrigger == c._trigger) return;
+    const Vector3 scale = poseHolds ? c._shapeScale : glm::abs(t.GetLossyScale());
     bool rebuilt = false, resized = false;
     if (key != c._shapeKey || scale != c._shapeScale) {
         if (c._shape && c.ResizeShape(*c._shape, scale)) {
@@ -142,7 +145,6 @@ void PhysicsWorld::SyncCollider(Collider& c) {
         c._shapeKey = key;
         c._shapeScale = scale;
     }
-    const int layer = ClampLayer(c.GetGameObject().layer);
     const bool flagsChanged = layer != c._layer || c.isTrigger != c._trigger;
     if (flagsChanged) {
         c._layer = layer;
