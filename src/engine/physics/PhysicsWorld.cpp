@@ -95,10 +95,10 @@ PhysicsWorld::PhysicsWorld() {
     // grows faster than the scene: idle ghosts that sway inside their boxes would pay it every step.)
     broadphase->m_deferedcollide = false;
     // A moved box is re-filed in the tree (and its new pairs sought) only when it leaves the enlarged box it was
-    // filed with; enlarging it ahead of the motion by its half-size lets a projectile fly a few steps per
+    // filed with; enlarging it ahead of the motion by twice its half-size lets a projectile fly a few steps per
     // re-filing instead of one. Pairs come from the enlarged boxes, contacts from the shapes, so nothing seen
     // changes.
-    broadphase->setVelocityPrediction(1.0f);
+    broadphase->setVelocityPrediction(2.0f);
     _broadphase = std::move(broadphase);
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     _world = std::make_unique<EngineDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
