@@ -80,9 +80,18 @@ void detail::RefreshBox(btCollisionWorld& world, btCollisionObject& object) {
         return a.x() == b.x() && a.y() == b.y() && a.z() == b.z();
     };
     if (same(min, proxy->m_aabbMin) && same(max, proxy->m_aabbMax)) return;
-    if (object.isStaticObject() || (max - min).length2() < btScalar(1e12))
-        world.getBroadphase()->setAabb(proxy, min, max, world.getDispatcher());
-    else
+    if (object.isStaticObject() || (max - min).length2() < btScalar(1e12)) {
+        // The tree enlarges by its prediction factor times the box's half-size, per axis; Bullet's one factor
+        // for every object would fatten large slow boxes (a ghost's trap trigger) into needless pairs.
+        constexpr btScalar kLeadSteps = 2, kMaxFactor = 4;
+        auto& broadphase = static_cast<btDbvtBroadphase&>(*world.getBroadphase());
+        const btVector3 moved = (min - proxy->m_aabbMin).absolute();
+        const btScalar lead = kLeadSteps * std::max(moved.x(), std::max(moved.y(), moved.z()));
+        const btVector3 half = (proxy->m_aabbMax - proxy->m_aabbMin) * btScalar(0.5);
+        const btScalar smallest = std::min(half.x(), std::min(half.y(), half.z()));
+        broadphase.m_prediction = smallest > 0 ? std::min(lead / smallest, kMaxFactor) : 0;
+        broadphase.setAabb(proxy, min, max, world.getDispatcher());
+    } else
         world.updateSingleAabb(&object); // a runaway box: Bullet's own handling reports it and stops the object
 }
 
@@ -94,11 +103,6 @@ PhysicsWorld::PhysicsWorld() {
     // (The deferred pass instead collides the whole moving tree with itself and the static one every step, which
     // grows faster than the scene: idle ghosts that sway inside their boxes would pay it every step.)
     broadphase->m_deferedcollide = false;
-    // A moved box is re-filed in the tree (and its new pairs sought) only when it leaves the enlarged box it was
-    // filed with; enlarging it ahead of the motion by twice its half-size lets a projectile fly a few steps per
-    // re-filing instead of one. Pairs come from the enlarged boxes, contacts from the shapes, so nothing seen
-    // changes.
-    broadphase->setVelocityPrediction(2.0f);
     _broadphase = std::move(broadphase);
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     _world = std::make_unique<EngineDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
