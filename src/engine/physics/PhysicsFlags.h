@@ -17,7 +17,7 @@ inline constexpr int kTriggerFlag = 2;
 // Brings an object's broadphase box up to its pose, as Bullet's updateSingleAabb does, but leaves the broadphase
 // alone when the box is the one it holds already (a sphere that only turned, a body at rest): re-filing an
 // unchanged box costs as much as a moved one. A box that has to be re-filed is filed enlarged ahead of its motion
-// by the way it moved since its last refresh, twice over, so that something flying on (a body, a shot moved by
+// by four times the way it moved since its last refresh, so that something flying on (a body, a shot moved by
 // game code) is re-filed every few steps instead of every one. The object must be in the world.
 void RefreshBox(btCollisionWorld& world, btCollisionObject& object);
 

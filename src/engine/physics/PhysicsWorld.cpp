@@ -83,7 +83,7 @@ void detail::RefreshBox(btCollisionWorld& world, btCollisionObject& object) {
     if (object.isStaticObject() || (max - min).length2() < btScalar(1e12)) {
         // The tree enlarges by its prediction factor times the box's half-size, per axis; Bullet's one factor
         // for every object would fatten large slow boxes (a ghost's trap trigger) into needless pairs.
-        constexpr btScalar kLeadSteps = 2, kMaxFactor = 4;
+        constexpr btScalar kLeadSteps = 4, kMaxFactor = 4;
         auto& broadphase = static_cast<btDbvtBroadphase&>(*world.getBroadphase());
         const btVector3 moved = (min - proxy->m_aabbMin).absolute();
         const btScalar lead = kLeadSteps * std::max(moved.x(), std::max(moved.y(), moved.z()));
