@@ -161,6 +161,25 @@ TEST_F(EnemyBehaviourTest, TheWalkSeesStartsAndStopsMadeDuringIt) {
     }
 }
 
+// Two enemies on one object both list its node; the node's changes reach only the first, so the second walks
+// every node and still ticks it once it starts.
+TEST_F(EnemyBehaviourTest, ANodeListedByTwoEnemiesIsTickedByBoth) {
+    auto* go = GameObject::Create("Twins");
+    go->SetActive(false);
+    go->tag = Enemy::ENEMY_TAG;
+    go->AddComponent<Enemy>()->initHealth = 3;
+    go->AddComponent<Enemy>()->initHealth = 3;
+    auto* node = go->AddComponent<CountingNode>();
+    node->IsRunning = false;
+    go->SetActive(true);
+    StepFrames(1);
+    EXPECT_EQ(node->ticks, 0);
+    node->IsRunning = true;
+    StepFrames(1);
+    EXPECT_EQ(node->ticks, 2);
+    engine::DestroyImmediate(go);
+}
+
 TEST_F(EnemyBehaviourTest, AutoDisableCountsGameTimeOnly) {
     Make();
     first->AutoDisableTime = 0.5f;
