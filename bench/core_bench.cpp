@@ -150,7 +150,10 @@ void BM_RoutineWarmStart(benchmark::State& state) {
 }
 BENCHMARK(BM_RoutineWarmStart);
 
+// Raised on the main thread of a running engine, as the game raises its events.
 void BM_EventRaise(benchmark::State& state) {
+    QuietEngine quiet;
+    Engine engine;
     Event<int> e;
     int sink = 0;
     for (int i = 0; i < state.range(0); ++i)

@@ -92,5 +92,6 @@ void BM_Inline500Moves(benchmark::State& state) {
 BENCHMARK_TEMPLATE(BM_Inline500Moves, false, false)->Name("BM_Inline500LocalMoves");
 BENCHMARK_TEMPLATE(BM_Inline500Moves, false, true)->Name("BM_InlineRef500LocalMoves");
 BENCHMARK_TEMPLATE(BM_Inline500Moves, true, false)->Name("BM_Inline500WorldMoves");
+BENCHMARK_TEMPLATE(BM_Inline500Moves, true, true)->Name("BM_InlineRef500WorldMoves");
 
 } // namespace

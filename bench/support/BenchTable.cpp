@@ -93,8 +93,9 @@ std::vector<Goal> Goals() {
     }
     goals.push_back({"tween tick, local move <= 1.2x", "inline maths (Ref)", Bench("BM_Tween500LocalMoves"),
                      Bench("BM_InlineRef500LocalMoves"), 1.2, "BM_Tween500LocalMoves", "allocs/frame"});
-    goals.push_back({"tween tick, world move <= 1.2x", "inline maths", Bench("BM_Tween500WorldMoves"),
-                     Bench("BM_Inline500WorldMoves"), 1.2, "BM_Tween500WorldMoves", "allocs/frame"});
+    // Both tween goals compare with the hand-written loop that holds its transforms as game code must: by Ref.
+    goals.push_back({"tween tick, world move <= 1.2x", "inline maths (Ref)", Bench("BM_Tween500WorldMoves"),
+                     Bench("BM_InlineRef500WorldMoves"), 1.2, "BM_Tween500WorldMoves", "allocs/frame"});
     struct RayScene {
         const char* label;
         const char* suffix;

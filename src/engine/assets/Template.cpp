@@ -169,6 +169,7 @@ void ObjectBuilder::ApplyComponent(const ComponentPrototype& cp, GameObject& go,
         c = static_cast<Component*>(made.release());
         go._components.emplace_back(c);
         c->_gameObject = &go;
+        c->_transform = go._transform;
         c->_enabled = cp.enabled;
     } else if (cp.setsEnabled) {
         c->_enabled = cp.enabled;

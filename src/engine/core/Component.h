@@ -6,6 +6,7 @@
 //  - Start once, before the first Update; components enabled during a frame start at the next update pass.
 //  - A component that disabled itself stays disabled when its object is re-activated.
 //  - Update order is activation order.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,8 +29,13 @@ public:
     Component() = default;
     ~Component() override;
 
+    // Components come from pools by size, so that the components a frame pass walks (every transform, every
+    // animator) lie side by side instead of scattered among their objects' other allocations.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+
     GameObject& GetGameObject() const { return *_gameObject; }
-    Transform& GetTransform() const;
+    Transform& GetTransform() const { return *_transform; }
     // The owning object's name, as content and logs know the component by.
     const std::string& GetName() const;
 
@@ -93,6 +99,8 @@ private:
     friend class Subscriptions;
 
     GameObject* _gameObject = nullptr;
+    // The object's transform, kept here so that the many per-frame reads of it skip the object itself.
+    Transform* _transform = nullptr;
     bool _enabled = true;
     bool _activeAndEnabled = false;
     bool _awoken = false;

@@ -1,7 +1,5 @@
 #include "engine/core/Event.h"
 
-#include <thread>
-
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -9,7 +7,6 @@ namespace detail {
 std::atomic<int> g_offThreadRaises{0};
 
 namespace {
-std::atomic<std::thread::id> g_mainThread{};
 struct Retired {
     void* p;
     void (*free)(void*);
@@ -27,12 +24,9 @@ std::vector<Retired>& RetiredList() {
 std::atomic<uint32_t> g_mainThreadMark{1};
 
 void MarkMainThread() {
-    g_mainThread.store(std::this_thread::get_id());
-    // Every thread works out again whether it is the main one, at its next raise.
-    g_mainThreadMark.fetch_add(1, std::memory_order_acq_rel);
+    // The thread stamped before (if another) no longer matches the mark: it is off the main thread from now on.
+    RaiseState().mainMark = g_mainThreadMark.fetch_add(1, std::memory_order_acq_rel) + 1;
 }
-
-bool IsMainThreadNow() { return g_mainThread.load(std::memory_order_acquire) == std::this_thread::get_id(); }
 
 void RetireEventMemory(void* p, void (*free)(void*)) {
     std::lock_guard lock(RetiredMutex());

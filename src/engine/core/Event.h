@@ -28,13 +28,13 @@ void RetireEventMemory(void* p, void (*free)(void*));
 extern std::atomic<int> g_offThreadRaises;
 // An event that dies tells the subscriptions bound to it, so that they no longer try to leave it.
 void ForgetEvent(Subscriptions& subscriptions, const void* event, EventToken token);
-// This thread's raise state, read on every raise: how many raises are under way on it, and whether it is the
-// main thread as of the last MarkMainThread (g_mainThreadMark counts those), so that telling costs a compare,
-// not a call. A function-local thread_local with a constant initialiser: no cross-file TLS wrapper.
+// This thread's raise state, read on every raise: how many raises are under way on it, and the main-thread
+// mark it was given. MarkMainThread bumps g_mainThreadMark and stamps the calling thread with the new value, so
+// a thread is the main one exactly while its stamp equals the mark: telling costs one compare, not a call. A
+// function-local thread_local with a constant initialiser: no cross-file TLS wrapper.
 struct ThreadRaiseState {
     int depth = 0;
-    uint32_t mark = 0; // the g_mainThreadMark `onMain` was worked out at; 0: never
-    bool onMain = false;
+    uint32_t mainMark = 0; // 0: never the main thread
 };
 inline ThreadRaiseState& RaiseState() {
     static thread_local ThreadRaiseState state;
@@ -42,30 +42,24 @@ inline ThreadRaiseState& RaiseState() {
 }
 inline int& RaiseDepth() { return RaiseState().depth; }
 extern std::atomic<uint32_t> g_mainThreadMark;
-bool IsMainThreadNow();
-inline bool OnMainThread() {
-    ThreadRaiseState& state = RaiseState();
-    const uint32_t mark = g_mainThreadMark.load(std::memory_order_acquire);
-    if (state.mark != mark) [[unlikely]] {
-        state.onMain = IsMainThreadNow();
-        state.mark = mark;
-    }
-    return state.onMain;
+inline bool OnMainThread(const ThreadRaiseState& state) {
+    return state.mainMark == g_mainThreadMark.load(std::memory_order_acquire);
 }
 
-struct RaiseGuard {
-    ThreadRaiseState& state;
-    bool offThread;
-    RaiseGuard() : state(RaiseState()), offThread(!OnMainThread()) {
-        if (offThread) [[unlikely]]
-            g_offThreadRaises.fetch_add(1, std::memory_order_seq_cst);
-        ++state.depth;
+// A raise on the main thread: only this thread's depth is counted.
+struct MainRaiseGuard {
+    int& depth;
+    explicit MainRaiseGuard(ThreadRaiseState& state) : depth(state.depth) { ++depth; }
+    ~MainRaiseGuard() { --depth; }
+};
+// A raise on another thread also tells every thread that a raise is under way, so that nothing it may read is
+// freed meanwhile.
+struct OffThreadRaiseGuard {
+    MainRaiseGuard own;
+    explicit OffThreadRaiseGuard(ThreadRaiseState& state) : own(state) {
+        g_offThreadRaises.fetch_add(1, std::memory_order_seq_cst);
     }
-    ~RaiseGuard() {
-        --state.depth;
-        if (offThread) [[unlikely]]
-            g_offThreadRaises.fetch_sub(1, std::memory_order_seq_cst);
-    }
+    ~OffThreadRaiseGuard() { g_offThreadRaises.fetch_sub(1, std::memory_order_seq_cst); }
 };
 } // namespace detail
 
@@ -128,32 +122,25 @@ public:
     bool HasListeners() const { return _list.load(std::memory_order_acquire) != nullptr; }
 
     void Raise(const Args&... args) const {
-        detail::RaiseGuard guard;
-        const List* list = _list.load(std::memory_order_acquire);
-        if (!list) return;
-        // A list that is still the current one has no removed handler: only a replaced list (a handler added
-        // or removed during this raise) needs each handler's own flag looked at.
-        const Entry* entries = list->Data();
-        for (uint32_t i = 0, n = list->count; i < n; ++i) {
-            const Entry& e = entries[i];
-            if (list->stale.load(std::memory_order_relaxed) && e.callable->removed.load(std::memory_order_relaxed))
-                [[unlikely]]
-                continue;
-            e.call(e.callable, args...);
+        detail::ThreadRaiseState& state = detail::RaiseState();
+        if (!detail::OnMainThread(state)) [[unlikely]] {
+            RaiseOffThread(state, args...);
+            return;
         }
+        const detail::MainRaiseGuard guard(state);
+        CallAll(args...);
     }
 
     // Calls only the newest handler (the one event whose newest listener alone answers, such as the back key).
     void RaiseLast(const Args&... args) const {
-        detail::RaiseGuard guard;
-        const List* list = _list.load(std::memory_order_acquire);
-        if (!list) return;
-        const std::span<const Entry> entries = list->Entries();
-        for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-            if (!it->callable->removed.load(std::memory_order_relaxed)) {
-                it->call(it->callable, args...);
-                return;
-            }
+        detail::ThreadRaiseState& state = detail::RaiseState();
+        if (!detail::OnMainThread(state)) [[unlikely]] {
+            const detail::OffThreadRaiseGuard guard(state);
+            CallLast(args...);
+            return;
+        }
+        const detail::MainRaiseGuard guard(state);
+        CallLast(args...);
     }
 
     size_t ListenerCount() const {
@@ -175,6 +162,35 @@ public:
 
 private:
     friend class Subscriptions;
+
+    [[gnu::noinline, gnu::cold]] void RaiseOffThread(detail::ThreadRaiseState& state, const Args&... args) const {
+        const detail::OffThreadRaiseGuard guard(state);
+        CallAll(args...);
+    }
+    void CallAll(const Args&... args) const {
+        const List* list = _list.load(std::memory_order_acquire);
+        if (!list) return;
+        // A list that is still the current one has no removed handler: only a replaced list (a handler added
+        // or removed during this raise) needs each handler's own flag looked at.
+        const Entry* entries = list->Data();
+        for (uint32_t i = 0, n = list->count; i < n; ++i) {
+            const Entry& e = entries[i];
+            if (list->stale.load(std::memory_order_relaxed) && e.callable->removed.load(std::memory_order_relaxed))
+                [[unlikely]]
+                continue;
+            e.call(e.callable, args...);
+        }
+    }
+    void CallLast(const Args&... args) const {
+        const List* list = _list.load(std::memory_order_acquire);
+        if (!list) return;
+        const std::span<const Entry> entries = list->Entries();
+        for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+            if (!it->callable->removed.load(std::memory_order_relaxed)) {
+                it->call(it->callable, args...);
+                return;
+            }
+    }
     // One handler, held on the heap for as long as any list may still call it. The lists themselves are flat
     // arrays of entries, so a raise walks them without chasing a pointer per handler to find what to call.
     struct Callable {

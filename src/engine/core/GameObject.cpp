@@ -41,6 +41,7 @@ GameObject::GameObject() {
     auto transform = std::make_unique<Transform>();
     _transform = transform.get();
     _transform->_gameObject = this;
+    _transform->_transform = _transform;
     _components.push_back(std::move(transform));
 }
 
@@ -159,6 +160,7 @@ void GameObject::Deactivate() {
 Component* GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->_gameObject = this;
+    c->_transform = _transform;
     _components.push_back(std::move(component));
     if (!_activeInHierarchy || _constructing) return c;
     const Ref<Component> keep(c);

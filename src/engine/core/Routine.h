@@ -20,7 +20,8 @@ namespace detail {
 void* AllocateRoutineFrame(std::size_t size);
 void FreeRoutineFrame(void* p, std::size_t size);
 
-enum class WaitKind : uint8_t { Frame, GameTime, Realtime, Predicate, EndOfFrame };
+// Done: the routine ran to its end (written by its final step, so the scheduler need not look into the frame).
+enum class WaitKind : uint8_t { Frame, GameTime, Realtime, Predicate, EndOfFrame, Done };
 
 // What a suspended routine waits for; written by the awaitables, read by the scheduler.
 struct RoutineWait {
@@ -32,15 +33,16 @@ struct RoutineWait {
     const void* predicateState = nullptr;
 };
 
-// The wait record and innermost frame of the routine being stepped right now (set by the scheduler around
-// each resume; main thread only). Inline so that a wait costs a couple of stores.
-extern RoutineWait* g_currentWait;
-extern std::coroutine_handle<>* g_currentTop;
-extern RoutineWait g_orphanWait;
-inline RoutineWait& CurrentWait() { return g_currentWait ? *g_currentWait : g_orphanWait; }
-inline void SetCurrentTop(std::coroutine_handle<> top) {
-    if (g_currentTop) *g_currentTop = top;
-}
+// The innermost frame and the wait record of a routine, side by side.
+struct RoutineContext {
+    std::coroutine_handle<> top;
+    RoutineWait wait;
+};
+// The context of the routine being stepped right now (set by the scheduler around each resume; main thread
+// only), or one that nothing reads. Inline so that a wait costs a couple of stores.
+extern RoutineContext* g_currentContext;
+inline RoutineWait& CurrentWait() { return g_currentContext->wait; }
+inline void SetCurrentTop(std::coroutine_handle<> top) { g_currentContext->top = top; }
 inline int64_t FrameCount() { return Time::frameCount; }
 inline double GameTime() { return Time::timeAsDouble; }
 inline double RealTime() { return Time::unscaledTimeAsDouble; }
@@ -60,6 +62,7 @@ public:
                     detail::SetCurrentTop(parent);
                     return parent;
                 }
+                detail::CurrentWait().kind = detail::WaitKind::Done;
                 return std::noop_coroutine();
             }
             void await_resume() noexcept {}

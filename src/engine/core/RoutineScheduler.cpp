@@ -29,9 +29,11 @@ std::array<std::vector<void*>, kFrameClasses>& FramePool() {
     return pool.lists;
 }
 } // namespace
-RoutineWait* g_currentWait = nullptr;
-std::coroutine_handle<>* g_currentTop = nullptr;
-RoutineWait g_orphanWait;
+namespace {
+// What a routine stepped outside the scheduler writes to; nothing reads it.
+RoutineContext g_orphanContext;
+} // namespace
+RoutineContext* g_currentContext = &g_orphanContext;
 
 void* AllocateRoutineFrame(std::size_t size) {
     const std::size_t cls = (size + kFrameGranule - 1) / kFrameGranule;
@@ -93,11 +95,11 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     }
     Record& r = _records[index];
     r.root = std::move(routine);
-    r.top = r.root.Handle();
+    r.context.top = r.root.Handle();
     r.owner = &owner;
     r.ownerSlot = owner.ObjectSlotIndex();
     r.ownerGeneration = owner.ObjectGeneration();
-    r.wait = {};
+    r.context.wait = {};
     r.inUse = true;
     r.dead = false;
     ++owner._routineCount;
@@ -109,21 +111,21 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
 
 void RoutineScheduler::Resume(Record& r) {
     Record* previous = current;
+    detail::RoutineContext* previousContext = detail::g_currentContext;
     current = &r;
-    detail::g_currentWait = &r.wait;
-    detail::g_currentTop = &r.top;
+    detail::g_currentContext = &r.context;
     r.running = true;
-    // What the scheduler reads first; every awaitable writes the rest of what its kind needs.
-    r.wait.kind = detail::WaitKind::Frame;
-    r.wait.frame = 0;
-    r.top.resume();
+    // What the scheduler reads first; every awaitable writes the rest of what its kind needs, and the routine's
+    // last step writes Done.
+    r.context.wait.kind = detail::WaitKind::Frame;
+    r.context.wait.frame = 0;
+    r.context.top.resume();
     r.running = false;
     current = previous;
-    detail::g_currentWait = previous ? &previous->wait : nullptr;
-    detail::g_currentTop = previous ? &previous->top : nullptr;
-    if (r.root.Done())
+    detail::g_currentContext = previousContext;
+    if (r.context.wait.kind == detail::WaitKind::Done) [[unlikely]]
         Kill(r);
-    else if (r.wait.kind == detail::WaitKind::EndOfFrame)
+    else if (r.context.wait.kind == detail::WaitKind::EndOfFrame)
         ++_endOfFrameWaiters;
 }
 
@@ -168,14 +170,14 @@ void RoutineScheduler::Pass(Ready ready) {
     for (size_t i = 0; i < count; ++i) {
         active = _active.data();
         if (i + kAhead < count) __builtin_prefetch(active[i + kAhead]);
-        if (i + 1 < count) __builtin_prefetch(active[i + 1]->top.address());
+        if (i + 1 < count) __builtin_prefetch(active[i + 1]->context.top.address());
         Record& r = *active[i];
         if (r.dead || r.running) continue;
         if (!detail::SlotAlive(r.ownerSlot, r.ownerGeneration)) {
             Kill(r);
             continue;
         }
-        if (ready(r.wait)) Resume(r);
+        if (ready(r.context.wait)) Resume(r);
     }
     --_passDepth;
     if (_passDepth == 0 && _needsSweep) Sweep();
@@ -197,6 +199,7 @@ void RoutineScheduler::RunFramePass() {
             case detail::WaitKind::Predicate:
                 return w.predicate(w.predicateState) != w.invert;
             case detail::WaitKind::EndOfFrame:
+            case detail::WaitKind::Done:
                 return false;
         }
         return false;
@@ -221,7 +224,7 @@ void RoutineScheduler::Sweep() {
             continue;
         }
         r.root.Reset();
-        r.top = {};
+        r.context.top = {};
         r.inUse = false;
         r.dead = false;
         ++r.generation;

@@ -28,8 +28,7 @@ public:
 
     // What a frame pass reads of every routine comes first, on one cache line.
     struct alignas(64) Record {
-        std::coroutine_handle<> top;
-        detail::RoutineWait wait;
+        detail::RoutineContext context;
         uint32_t ownerSlot = 0;
         uint32_t ownerGeneration = 0;
         bool dead = false;
