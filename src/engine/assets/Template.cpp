@@ -1,6 +1,7 @@
 #include "engine/assets/Template.h"
 
 #include "engine/assets/Resources.h"
+#include "engine/core/ComponentIndex.h"
 #include "engine/core/Debug.h"
 #include "engine/core/LayerMask.h"
 
@@ -169,6 +170,7 @@ void ObjectBuilder::ApplyComponent(const ComponentPrototype& cp, GameObject& go,
         c = static_cast<Component*>(made.release());
         go._components.emplace_back(c);
         c->_gameObject = &go;
+        detail::ComponentIndex::Add(*c);
         c->_enabled = cp.enabled;
     } else if (cp.setsEnabled) {
         c->_enabled = cp.enabled;

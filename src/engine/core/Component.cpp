@@ -7,6 +7,7 @@
 namespace engine {
 
 Component::~Component() {
+    detail::ComponentIndex::Remove(*this);
     for (Subscriptions* s : _autoSubscriptions)
         s->_owner = nullptr;
 }

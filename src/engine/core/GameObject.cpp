@@ -1,5 +1,6 @@
 #include "engine/core/GameObject.h"
 
+#include "engine/core/ComponentIndex.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 
@@ -42,6 +43,7 @@ GameObject::GameObject() {
     _transform = transform.get();
     _transform->_gameObject = this;
     _components.push_back(std::move(transform));
+    detail::ComponentIndex::Add(*_transform);
 }
 
 GameObject::~GameObject() = default;
@@ -160,6 +162,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->_gameObject = this;
     _components.push_back(std::move(component));
+    detail::ComponentIndex::Add(*c);
     if (!_activeInHierarchy || _constructing) return c;
     const Ref<Component> keep(c);
     const Ref<GameObject> self(this);
