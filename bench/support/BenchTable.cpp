@@ -111,6 +111,8 @@ std::vector<Goal> Goals() {
     goals.push_back({"disabled components cost nothing (10,000) <= 1.1x", "empty frame",
                      Bench("BM_FrameDisabled/10000"), Bench("BM_FrameDisabled/0"), 1.1, "BM_FrameDisabled/10000",
                      "allocs/frame"});
+    goals.push_back({"behaviour graphs <= 1.5x hand-written switch", "hand-written switch", Bench("BM_BehaviourGraphs"),
+                     Bench("BM_BaselineHandWrittenSwitch"), 1.5, "BM_BehaviourGraphs", "allocs/frame"});
     // The whole game: at least 2,000x real time, that is at most 0.5 ms of CPU time per game second.
     goals.push_back(
         {"whole game >= 2,000x real time",

@@ -12,6 +12,7 @@
 #include "engine/math/Rotation.h"
 #include "engine/math/VectorMath.h"
 #include "engine/physics/PrimitiveColliders.h"
+#include "engine/render/Camera.h"
 #include "game/ar/InfinitePlaneManager.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyManager.h"
@@ -37,6 +38,11 @@ Vector2 ScreenCentre() { return Vector2(engine::Screen::width * 0.5f, engine::Sc
 Vector3 FlatDirection(Vector3 v, const Vector3& fallback) {
     v.y = 0.0f;
     return glm::length(v) > 1e-3f ? engine::Normalized(v) : fallback;
+}
+
+float FlatDistance(Vector3 a, Vector3 b) {
+    a.y = b.y = 0.0f;
+    return glm::length(a - b);
 }
 
 // Where the beam has to point: the ghost's hittable body.
@@ -106,6 +112,7 @@ void Autopilot::OnPartStarted(int index, PartType kind) {
     _trapOutFrames = 0;
     _lastHitDamage = 0;
     _dodge.Reset();
+    _slime.Reset();
 }
 
 void Autopilot::BeforeFrame() {
@@ -170,6 +177,7 @@ std::string Autopilot::WaitingFor() const {
         case Battle::Approach:
             return "the ghost to appear";
         case Battle::Fight:
+            if (_slime.IsWiping()) return "the slime to come off the screen and the beam to come back";
             return "the beam to stagger and lasso the ghost";
         case Battle::Lassoed:
             return "the trap to come into the hand";
@@ -243,6 +251,19 @@ void Autopilot::Fight() {
                 _look = engine::LookRotation(_center + Vector3(0.0f, 1.2f, 0.0f) - standAt);
                 Walk(standAt, kFramesToStepBack);
             }
+            // A ghost that appears by the spot still being walked to (one placed ahead of the player as he walks)
+            // is not walked into: stop where the phone is and stand back from the ghost instead.
+            if (ghost && !Script().IsIdle() && FlatDistance(BodyOf(*ghost), _eye) < kFightDistance * 0.5f) {
+                const engine::Camera* camera = engine::Camera::Main();
+                const Vector3 here = camera ? camera->GetTransform().GetPosition() : _eye;
+                const Vector3 body = BodyOf(*ghost);
+                const Vector3 away = FlatDirection(here - body, Vector3(0.0f, 0.0f, -1.0f));
+                const Vector3 standAt = Vector3(body.x, _eye.y, body.z) + away * kFightDistance;
+                Script().Clear();
+                _fingerDown = false;
+                _look = engine::LookRotation(body - standAt);
+                Walk(standAt, kFramesToStepBack);
+            }
             if (ghost && Script().IsIdle()) next(Battle::Fight);
             break;
         }
@@ -251,6 +272,11 @@ void Autopilot::Fight() {
                 SetFinger(false);
                 break;
             }
+            // Slime on the screen takes the beam away: wipe it off (looking for the slime before this frame's aim
+            // is queued), and fire again once the beam is back.
+            const bool beamShows = gun->GetGameObject().IsActiveInHierarchy();
+            if (!beamShows) SetFinger(false);
+            const bool wiping = _slime.Wipe(beamShows);
             _dodge.Step(_eye);
             const Vector3 aimAt = _weakPoints.Target(*ghost, _eye).value_or(BodyOf(*ghost));
             Aim(aimAt);
@@ -259,6 +285,7 @@ void Autopilot::Fight() {
                 next(Battle::Lassoed);
                 break;
             }
+            if (wiping || !beamShows) break;
             // The hit that staggers the ghost also lassoes it, and the weapon heats up all through the hold until
             // the trap takes over: that last burst starts from a cold weapon.
             const bool finishing = ghost->IsStaggered() || (_lastHitDamage > 0 && ghost->Health() <= _lastHitDamage);

@@ -11,6 +11,7 @@
 #include "app/AutopilotChess.h"
 #include "app/AutopilotDodge.h"
 #include "app/AutopilotShield.h"
+#include "app/AutopilotSlime.h"
 #include "app/AutopilotStatue.h"
 #include "app/AutopilotTower.h"
 #include "app/AutopilotWeakPoints.h"
@@ -83,6 +84,7 @@ private:
     AutopilotShield _shield;
     AutopilotWeakPoints _weakPoints;
     AutopilotStatue _statue;
+    AutopilotSlime _slime;
 };
 
 } // namespace app

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/behaviours/EnemyBehaviourShooter.h"
+#include "game/effects/Slime2DScreenEffect.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyManager.h"
 #include "game/episodes/EpisodeManager.h"
@@ -71,6 +72,10 @@ EpisodeReport::EpisodeReport(std::FILE* out) : _out(out) {
         if (_out) Print("  " + NameOf(enemy) + " captured");
     });
     _subs.Add(Trap::EventTrapReturned, [this] { Print("  trap back in hand"); });
+    _subs.Add(Slime2DScreenEffect::EventSlimeActivated, [this](bool on) {
+        if (on) ++_course.slimings;
+        Print(on ? "  slime covers the screen" : "  slime cleared");
+    });
     _subs.Add(Player::EventPlayerDamaged, [this](int damage, bool) {
         ++_course.playerHits;
         if (_out) Print("  player hit: " + std::to_string(damage));

@@ -1,6 +1,6 @@
 #pragma once
 // Prints an episode's course as it is played: each part as it starts, and the battles' course (every hit of the
-// beam, overheats, lassoes, the trap and the capture), and keeps the totals for the summary.
+// beam, overheats, lassoes, the trap and the capture, the slime), and keeps the totals for the summary.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -25,6 +25,7 @@ struct EpisodeCourse {
     bool lastPartStarted = false; // the episode's own last part (not a sub-episode's) started in this run
     int progressWrites = 0;       // stores of the episode progress in this run
     int shotsFired = 0;           // shots announced by the ghosts' shooters
+    int slimings = 0;             // times slime covered the player's screen
 };
 
 class EpisodeReport {

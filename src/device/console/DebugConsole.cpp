@@ -47,51 +47,42 @@ std::optional<bool> ParseToggle(std::string text) {
 
 } // namespace
 
+DebugOption& OptionsContainer::Push(OptionKind kind, const std::string& category, const std::string& name) {
+    DebugOption& o = _options.emplace_back();
+    o.kind = kind;
+    o.category = category;
+    o.name = name;
+    return o;
+}
+
 void OptionsContainer::AddNumber(const std::string& category, const std::string& name, std::function<double()> get,
                                  std::function<void(double)> set, double min, double max, std::optional<double> step,
                                  bool integer) {
-    DebugOption o;
-    o.kind = OptionKind::Number;
-    o.category = category;
-    o.name = name;
+    DebugOption& o = Push(OptionKind::Number, category, name);
     o.getNumber = std::move(get);
     o.setNumber = std::move(set);
     o.min = std::min(min, max);
     o.max = std::max(min, max);
     o.step = step;
     o.integer = integer;
-    _options.push_back(std::move(o));
 }
 
 void OptionsContainer::AddToggle(const std::string& category, const std::string& name, std::function<bool()> get,
                                  std::function<void(bool)> set) {
-    DebugOption o;
-    o.kind = OptionKind::Toggle;
-    o.category = category;
-    o.name = name;
+    DebugOption& o = Push(OptionKind::Toggle, category, name);
     o.getToggle = std::move(get);
     o.setToggle = std::move(set);
-    _options.push_back(std::move(o));
 }
 
 void OptionsContainer::AddAction(const std::string& category, const std::string& name, std::function<void()> run) {
-    DebugOption o;
-    o.kind = OptionKind::Action;
-    o.category = category;
-    o.name = name;
-    o.run = std::move(run);
-    _options.push_back(std::move(o));
+    Push(OptionKind::Action, category, name).run = std::move(run);
 }
 
 void OptionsContainer::AddText(const std::string& category, const std::string& name, std::function<std::string()> get,
                                std::function<void(const std::string&)> set) {
-    DebugOption o;
-    o.kind = OptionKind::Text;
-    o.category = category;
-    o.name = name;
+    DebugOption& o = Push(OptionKind::Text, category, name);
     o.getText = std::move(get);
     o.setText = std::move(set);
-    _options.push_back(std::move(o));
 }
 
 void DebugConsole::AddOptionContainer(const std::shared_ptr<OptionsContainer>& container) {

@@ -46,6 +46,9 @@ public:
     const std::vector<DebugOption>& Options() const { return _options; }
 
 private:
+    // A new option of the kind, at the end of the list, for the caller to fill in.
+    DebugOption& Push(OptionKind kind, const std::string& category, const std::string& name);
+
     std::vector<DebugOption> _options;
 };
 

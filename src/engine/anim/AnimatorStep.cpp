@@ -1,7 +1,9 @@
 // The animator's state machine step: pending plays, time and clip events, behaviour calls, transitions and
 // root motion.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -18,14 +20,25 @@ namespace {
 constexpr int kMaxEventCycles = 16;
 
 // Whether a type takes root motion over by registering "OnAnimatorMove". Asked for every component every frame,
-// so each type is looked up by name once; method tables are complete before the first frame.
+// so each type is looked up by name once, in a table found by the type's address (types live for the whole
+// run); method tables are complete before the first frame.
 bool TakesAnimatorMove(const TypeInfo& type) {
-    static std::vector<std::pair<const TypeInfo*, bool>> known;
-    for (const auto& [t, takes] : known)
-        if (t == &type) return takes;
-    const bool takes = type.FindMethod("OnAnimatorMove") != nullptr;
-    known.emplace_back(&type, takes);
-    return takes;
+    struct Known {
+        const TypeInfo* type = nullptr;
+        bool takes = false;
+    };
+    constexpr size_t kSlots = 256;
+    static std::array<Known, kSlots> known;
+    size_t at = (reinterpret_cast<uintptr_t>(&type) >> 4) % kSlots;
+    for (size_t probe = 0; probe < kSlots; ++probe, at = (at + 1) % kSlots) {
+        Known& slot = known[at];
+        if (slot.type == &type) return slot.takes;
+        if (!slot.type) {
+            slot = {&type, type.FindMethod("OnAnimatorMove") != nullptr};
+            return slot.takes;
+        }
+    }
+    return type.FindMethod("OnAnimatorMove") != nullptr; // more types than slots: asked by name
 }
 } // namespace
 
@@ -297,7 +310,8 @@ void Animator::RootMotion(float dt, const Guard& g) {
     Transform& t = GetTransform();
     const Quaternion rotation = t.GetRotation();
     _deltaPosition = rotation * move;
-    _deltaRotation = Euler(turn);
+    // (Most states only move or stand: no turn, no trigonometry.)
+    _deltaRotation = turn == Vector3(0.0f) ? QuaternionIdentity : Euler(turn);
     _rootPosition = t.GetPosition() + _deltaPosition;
     _rootRotation = rotation * _deltaRotation;
 

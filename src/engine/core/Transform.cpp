@@ -1,7 +1,6 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -76,8 +75,13 @@ Vector3 Transform::GetUp() const { return GetRotation() * Vector3(0, 1, 0); }
 Matrix4x4 Transform::GetLocalToWorldMatrix() const {
     const uint64_t version = HierarchyVersion();
     if (version != _matrixVersion) {
-        const Matrix4x4 local = glm::translate(Matrix4x4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                                glm::scale(Matrix4x4(1.0f), _localScale);
+        // Translation, rotation and scale composed in place: the same numbers as multiplying the three
+        // matrices, without two full products.
+        Matrix4x4 local = glm::mat4_cast(_localRotation);
+        local[0] *= _localScale.x;
+        local[1] *= _localScale.y;
+        local[2] *= _localScale.z;
+        local[3] = Vector4(_localPosition, 1.0f);
         _worldMatrix = _parent ? _parent->GetLocalToWorldMatrix() * local : local;
         _matrixVersion = version;
     }

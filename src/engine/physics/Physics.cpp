@@ -1,6 +1,9 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -120,8 +123,37 @@ struct ClosestRay : btCollisionWorld::RayResultCallback {
 };
 
 // A segment from + t (to - from), t in [0, 1], prepared for box tests: the inverse of its direction (huge
-// where an axis does not change, so that the sums stay finite) and which face of each slab it meets first.
+// where an axis does not change, so that the sums stay finite). The walk tests two boxes per node it visits,
+// so the three slabs are worked out side by side.
 struct SegmentSlabs {
+#if defined(__SSE2__)
+    __m128 from, inv;
+    explicit SegmentSlabs(const btVector3& a, const btVector3& b) {
+        const btVector3 d = b - a;
+        float inverse[4] = {0, 0, 0, 0};
+        for (int axis = 0; axis < 3; ++axis)
+            inverse[axis] = d[axis] != 0 ? 1 / d[axis] : btScalar(BT_LARGE_FLOAT);
+        from = _mm_setr_ps(a.x(), a.y(), a.z(), 0.0f);
+        inv = _mm_loadu_ps(inverse);
+    }
+    // Where the segment enters the box (0 if it starts inside), or a value above `limit` if it misses it or
+    // enters past `limit`.
+    btScalar Enter(const btDbvtVolume& box, btScalar limit) const {
+        const __m128 t0 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(&box.Mins()[0]), from), inv);
+        const __m128 t1 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(&box.Maxs()[0]), from), inv);
+        // Per axis the nearer face is met first; the box is entered once every slab is, and left at the first
+        // slab left. (The fourth lane is left out of both.)
+        const __m128 nearT = _mm_min_ps(t0, t1), farT = _mm_max_ps(t0, t1);
+        const __m128 enterYZX = _mm_shuffle_ps(nearT, nearT, _MM_SHUFFLE(3, 0, 2, 1));
+        const __m128 enterZXY = _mm_shuffle_ps(nearT, nearT, _MM_SHUFFLE(3, 1, 0, 2));
+        const __m128 leaveYZX = _mm_shuffle_ps(farT, farT, _MM_SHUFFLE(3, 0, 2, 1));
+        const __m128 leaveZXY = _mm_shuffle_ps(farT, farT, _MM_SHUFFLE(3, 1, 0, 2));
+        const __m128 enter = _mm_max_ss(_mm_max_ss(_mm_max_ss(nearT, _mm_setzero_ps()), enterYZX), enterZXY);
+        const __m128 leave = _mm_min_ss(_mm_min_ss(_mm_min_ss(farT, _mm_set_ss(limit)), leaveYZX), leaveZXY);
+        const btScalar e = _mm_cvtss_f32(enter);
+        return e <= _mm_cvtss_f32(leave) ? e : limit + 1;
+    }
+#else
     btVector3 from, inv;
     int near[3];
     explicit SegmentSlabs(const btVector3& a, const btVector3& b) : from(a) {
@@ -131,8 +163,6 @@ struct SegmentSlabs {
             near[axis] = inv[axis] < 0 ? 1 : 0;
         }
     }
-    // Where the segment enters the box (0 if it starts inside), or a value above `limit` if it misses it or
-    // enters past `limit`.
     btScalar Enter(const btDbvtVolume& box, btScalar limit) const {
         const btVector3* bounds[2] = {&box.Mins(), &box.Maxs()};
         btScalar enter = 0, leave = limit;
@@ -144,6 +174,7 @@ struct SegmentSlabs {
         }
         return enter <= leave ? enter : limit + 1;
     }
+#endif
 };
 
 // The closest hit along a segment: the broadphase trees walked nearer child first, and nothing entered past the

@@ -1,5 +1,8 @@
 #pragma once
-// How the physics module marks its Bullet objects (module internals only).
+// How the physics module marks its Bullet objects, and how it keeps their boxes (module internals only).
+class btCollisionObject;
+class btCollisionWorld;
+
 namespace engine::detail {
 
 // A Bullet object's user index says what its user pointer is.
@@ -10,5 +13,10 @@ inline constexpr int kBodyObject = 2;     // a Rigidbody: the simulated body, in
 // can pass over triggers. Bodies have neither, so no query ever sees them.
 inline constexpr int kSolidFlag = 1;
 inline constexpr int kTriggerFlag = 2;
+
+// Brings an object's broadphase box up to its pose, as Bullet's updateSingleAabb does, but leaves the broadphase
+// alone when the box is the one it holds already (a sphere that only turned, a body at rest): re-filing an
+// unchanged box costs as much as a moved one. The object must be in the world.
+void RefreshBox(btCollisionWorld& world, btCollisionObject& object);
 
 } // namespace engine::detail

@@ -170,7 +170,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
         ApplyColliderFlags(*c._object, c._trigger, c._attached != nullptr);
         RefreshPairs(*c._object);
     } else if (moved || resized) {
-        _world->updateSingleAabb(c._object.get());
+        detail::RefreshBox(*_world, *c._object);
     }
 }
 
@@ -364,7 +364,7 @@ void PhysicsWorld::SyncBody(Rigidbody& rb) {
         _world->addRigidBody(&body, 0, 0);
         body.forceActivationState(DISABLE_DEACTIVATION);
     } else if (moved || reshaped) {
-        _world->updateSingleAabb(&body);
+        detail::RefreshBox(*_world, body);
     }
 }
 

@@ -39,11 +39,52 @@ public:
     // (The world's only rigid bodies are the engine's Rigidbodies; colliders are plain collision objects.)
     void updateAabbs() override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
-            if (btRigidBody* body = m_nonStaticRigidBodies[i]; body->isActive()) updateSingleAabb(body);
+            if (btRigidBody* body = m_nonStaticRigidBodies[i]; body->isActive()) detail::RefreshBox(*this, *body);
+    }
+
+protected:
+    // Contacts predicted ahead of a fast body exist only for bodies given a swept-sphere threshold, and the
+    // engine gives none: Bullet's pass would work out every body's next pose only to find that out.
+    void createPredictiveContacts(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0) {
+                btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+                return;
+            }
+        }
+        releasePredictiveContacts();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            m_nonStaticRigidBodies[i]->setHitFraction(1);
     }
 };
 
 } // namespace
+
+void detail::RefreshBox(btCollisionWorld& world, btCollisionObject& object) {
+    const btCollisionShape& shape = *object.getCollisionShape();
+    btVector3 min, max;
+    shape.getAabb(object.getWorldTransform(), min, max);
+    // Room for contacts about to begin, and a moving body's box spans its whole step (as Bullet pads them).
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    min -= threshold;
+    max += threshold;
+    if (world.getDispatchInfo().m_useContinuous && object.getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+        !object.isStaticOrKinematicObject()) {
+        btVector3 min2, max2;
+        shape.getAabb(object.getInterpolationWorldTransform(), min2, max2);
+        min.setMin(min2 - threshold);
+        max.setMax(max2 + threshold);
+    }
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    const auto same = [](const btVector3& a, const btVector3& b) {
+        return a.x() == b.x() && a.y() == b.y() && a.z() == b.z();
+    };
+    if (same(min, proxy->m_aabbMin) && same(max, proxy->m_aabbMax)) return;
+    if (object.isStaticObject() || (max - min).length2() < btScalar(1e12))
+        world.getBroadphase()->setAabb(proxy, min, max, world.getDispatcher());
+    else
+        world.updateSingleAabb(&object); // a runaway box: Bullet's own handling reports it and stops the object
+}
 
 PhysicsWorld::PhysicsWorld() {
     _config = std::make_unique<btDefaultCollisionConfiguration>();
@@ -53,6 +94,11 @@ PhysicsWorld::PhysicsWorld() {
     // (The deferred pass instead collides the whole moving tree with itself and the static one every step, which
     // grows faster than the scene: idle ghosts that sway inside their boxes would pay it every step.)
     broadphase->m_deferedcollide = false;
+    // A moved box is re-filed in the tree (and its new pairs sought) only when it leaves the enlarged box it was
+    // filed with; enlarging it ahead of the motion by its half-size lets a projectile fly a few steps per
+    // re-filing instead of one. Pairs come from the enlarged boxes, contacts from the shapes, so nothing seen
+    // changes.
+    broadphase->setVelocityPrediction(1.0f);
     _broadphase = std::move(broadphase);
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     _world = std::make_unique<EngineDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
@@ -184,7 +230,10 @@ void PhysicsWorld::OnFixedStep(float dt) {
 }
 
 void PhysicsWorld::SyncForQuery() {
-    SyncTransforms();
+    // Queries see colliders only (bodies have no query group); the bodies follow their transforms at the next
+    // step's sync, which is where Bullet reads them.
+    for (size_t i = 0; i < _colliders.size(); ++i)
+        SyncCollider(*_colliders[i]);
     _syncedFrame = Time::frameCount;
 }
 

@@ -45,6 +45,20 @@ void EnemyBehaviour::ForceDisableBehaviour() {
     DisableBehaviour();
 }
 
+void RunningFlag::Changed() { _node.RunningChanged(); }
+
+void EnemyBehaviour::RunningChanged() {
+    if (Enemy* enemy = _tickEnemy.Get()) enemy->NodeRunningChanged(_tickIndex, IsRunning);
+}
+
+bool EnemyBehaviour::AttachToTick(Enemy& enemy, int index) {
+    const Enemy* current = _tickEnemy.Get();
+    if (current && current != &enemy) return false;
+    _tickEnemy = &enemy;
+    _tickIndex = index;
+    return true;
+}
+
 void EnemyBehaviour::SetCustomData(const Vector3&) {}
 
 void EnemyBehaviour::PrintBehaviourLog(const std::string&, bool, bool) {}

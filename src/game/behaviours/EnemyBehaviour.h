@@ -9,6 +9,56 @@
 #include "game/behaviours/ETRIGGER.h"
 
 class Enemy;
+class EnemyBehaviour;
+
+// A node's running flag. It reads and writes as a bool; every change also reaches the enemy that ticks the node,
+// so the enemy's walk visits running nodes only instead of every node of the graph.
+class RunningFlag {
+public:
+    explicit RunningFlag(EnemyBehaviour& node) : _node(node) {}
+    // A copy reads as the value it was taken from; writing it tells the node, which keeps its own value.
+    RunningFlag(const RunningFlag&) = default;
+    RunningFlag& operator=(const RunningFlag& other) { return *this = other._on; }
+    RunningFlag& operator=(bool on) {
+        if (on != _on) {
+            _on = on;
+            Changed();
+        }
+        return *this;
+    }
+    operator bool() const { return _on; }
+
+private:
+    void Changed();
+
+    EnemyBehaviour& _node;
+    bool _on = true;
+};
+
+namespace engine {
+template <>
+struct Serializer<RunningFlag> {
+    static Applier<RunningFlag> Compile(const Json& j, LoadContext& ctx, std::string_view field) {
+        Applier<bool> read = Serializer<bool>::Compile(j, ctx, field);
+        if (!read) return nullptr;
+        return [read = std::move(read)](RunningFlag& dst, BindContext& b) {
+            bool on = dst;
+            read(on, b);
+            dst = on;
+        };
+    }
+};
+template <>
+inline constexpr bool IsValueType<RunningFlag> = true;
+} // namespace engine
+// Read and written by name as a bool.
+inline engine::Value ToValue(const RunningFlag& flag) { return engine::Value(static_cast<bool>(flag)); }
+inline bool ValueTo(const engine::Value& v, RunningFlag& out) {
+    bool on = out;
+    if (!engine::ValueTo(v, on)) return false;
+    out = on;
+    return true;
+}
 
 // What the enemy's graph walk calls on a node.
 class IEnemyBehaviour {
@@ -25,7 +75,7 @@ public:
     static inline Event<> EventValueChanged;
 
     std::string Name = "BehaviourName";
-    bool IsRunning = true;
+    RunningFlag IsRunning{*this};
     // Seconds of game time after enabling until the node switches itself off; negative for never.
     float AutoDisableTime = -1.0f;
     // Kept for content; it has no effect.
@@ -51,6 +101,9 @@ public:
     virtual std::vector<ETRIGGER> GetTriggerKinds() const { return {}; }
 
     Enemy* GetEnemy() const { return _enemy.Get(); }
+    // The enemy whose walk ticks this node, at that place in its list; the enemy calls it when it lists its nodes.
+    // False when another enemy already ticks the node.
+    bool AttachToTick(Enemy& enemy, int index);
 
 protected:
     // Node kinds that override the creation hook run this one first.
@@ -61,4 +114,11 @@ protected:
     bool _initIsRunning = true;
     Ref<Enemy> _enemy;
     float _currentAutoDisableTime = 0.0f;
+
+private:
+    friend class RunningFlag;
+    void RunningChanged();
+
+    Ref<Enemy> _tickEnemy;
+    int _tickIndex = -1;
 };

@@ -57,6 +57,17 @@ std::optional<float> AsNumber(const CustomVar& value) {
 
 } // namespace CustomVarText
 
+CustomVar* CustomVarSlot::Find(Enemy& enemy, const std::string& name, bool warnIfMissing) {
+    if (_var && _layout == enemy.CustomVarsLayout() && name == _name) return _var;
+    _var = enemy.FindCustomVar(name, warnIfMissing);
+    // A missing name is looked up (and warned about) again on every run, as it may be set meanwhile.
+    if (_var) {
+        _name = name;
+        _layout = enemy.CustomVarsLayout();
+    }
+    return _var;
+}
+
 // ---- if-condition ----
 
 void EnemyBehaviourIfCondition::IfConditionContainer::Describe(TypeBuilder<IfConditionContainer>& t) {
@@ -79,10 +90,10 @@ void EnemyBehaviourIfCondition::Describe(TypeBuilder<EnemyBehaviourIfCondition>&
 
 bool EnemyBehaviourIfCondition::Holds(const CustomVar& variable) const {
     const IfConditionContainer& c = ifConditionContainer;
-    if (std::holds_alternative<bool>(variable) || std::holds_alternative<std::string>(variable))
-        return CustomVarText::ToText(variable) == c.value;
+    if (const auto* text = std::get_if<std::string>(&variable)) return *text == c.value;
+    if (const auto* flag = std::get_if<bool>(&variable)) return c.value == (*flag ? "True" : "False");
     const float left = CustomVarText::AsNumber(variable).value_or(0.0f);
-    const std::optional<float> right = CustomVarText::ParseNumber(c.value);
+    const std::optional<float>& right = _compareNumber.Get(c.value, CustomVarText::ParseNumber);
     if (!right) {
         LogGraphError("the compare value '" + c.value + "' is not a number; the condition does not hold.");
         return false;
@@ -114,9 +125,8 @@ void EnemyBehaviourIfCondition::Run(const std::vector<ConditionBehaviour>& list)
 }
 
 void EnemyBehaviourIfCondition::EnableBehaviour() {
-    const Enemy* enemy = _enemy.Get();
-    const std::optional<CustomVar> variable =
-        enemy ? enemy->GetCustomVar(ifConditionContainer.varName) : std::optional<CustomVar>();
+    Enemy* enemy = _enemy.Get();
+    const CustomVar* variable = enemy ? _variable.Find(*enemy, ifConditionContainer.varName, true) : nullptr;
     Run(variable && Holds(*variable) ? thenList : elseList);
     DisableBehaviour();
 }
@@ -153,25 +163,32 @@ void EnemyBehaviourCustomValue::EnableBehaviour() {
         Debug::LogError(v.varName + " on behaviour " + Name + " is not correctly formatted for the value " + v.value);
     };
     if (Enemy* enemy = _enemy.Get()) {
+        // The name is added when missing; an existing variable is written in place.
+        const auto set = [&](CustomVar value) {
+            if (CustomVar* var = _variable.Find(*enemy, v.varName, false))
+                enemy->AssignCustomVar(*var, std::move(value));
+            else
+                enemy->SetCustomVar(v.varName, std::move(value));
+        };
         switch (v.varType) {
             case E_VARTYPE::STRING:
-                enemy->SetCustomVar(v.varName, v.value);
+                set(v.value);
                 break;
             case E_VARTYPE::INT:
-                if (const auto n = CustomVarText::ParseInt(v.value))
-                    enemy->SetCustomVar(v.varName, *n);
+                if (const auto& n = _int.Get(v.value, CustomVarText::ParseInt))
+                    set(*n);
                 else
                     formatError();
                 break;
             case E_VARTYPE::FLOAT:
-                if (const auto n = CustomVarText::ParseNumber(v.value))
-                    enemy->SetCustomVar(v.varName, *n);
+                if (const auto& n = _float.Get(v.value, CustomVarText::ParseNumber))
+                    set(*n);
                 else
                     formatError();
                 break;
             case E_VARTYPE::BOOL:
-                if (const auto b = CustomVarText::ParseBool(v.value))
-                    enemy->SetCustomVar(v.varName, *b);
+                if (const auto& b = _bool.Get(v.value, CustomVarText::ParseBool))
+                    set(*b);
                 else
                     formatError();
                 break;
@@ -197,13 +214,13 @@ void EnemyBehaviourOperation::Describe(TypeBuilder<EnemyBehaviourOperation>& t) 
 void EnemyBehaviourOperation::EnableBehaviour() {
     OperationContainer& op = operationContainer;
     Enemy* enemy = _enemy.Get();
-    const std::optional<CustomVar> variable = enemy ? enemy->GetCustomVar(op.varName) : std::optional<CustomVar>();
+    CustomVar* variable = enemy ? _variable.Find(*enemy, op.varName, true) : nullptr;
     if (variable) {
         const std::optional<float> number = CustomVarText::AsNumber(*variable);
         // A variable that is not a number leaves everything as it was, the node included.
         if (!number) return;
         if (op.useOtherVar) {
-            const std::optional<CustomVar> other = enemy->GetCustomVar(op.otherVarName);
+            const CustomVar* other = _otherVariable.Find(*enemy, op.otherVarName, true);
             const std::optional<float> operand = other ? CustomVarText::AsNumber(*other) : std::nullopt;
             if (operand)
                 op.value = *operand;
@@ -225,7 +242,7 @@ void EnemyBehaviourOperation::EnableBehaviour() {
                 result = *number / op.value;
                 break;
         }
-        if (result) enemy->SetCustomVar(op.varName, *result);
+        if (result) enemy->AssignCustomVar(*variable, *result);
     }
     DisableBehaviour();
 }

@@ -22,6 +22,38 @@ std::optional<bool> ParseBool(const std::string& text);
 std::optional<float> AsNumber(const CustomVar& value);
 } // namespace CustomVarText
 
+// A variable node's hold on one custom variable of its enemy: looked up by name once, and again only when the
+// name changes or the enemy's variables change their names, since nodes run every frame.
+class CustomVarSlot {
+public:
+    // The enemy's variable of that name, or null (warning as FindCustomVar does when asked).
+    CustomVar* Find(Enemy& enemy, const std::string& name, bool warnIfMissing);
+
+private:
+    std::string _name;
+    uint64_t _layout = 0;
+    CustomVar* _var = nullptr;
+};
+
+// A content text parsed once and again only when the text changes.
+template <class N>
+class ParsedText {
+public:
+    const std::optional<N>& Get(const std::string& text, std::optional<N> (*parse)(const std::string&)) {
+        if (!_parsed || text != _text) {
+            _text = text;
+            _value = parse(text);
+            _parsed = true;
+        }
+        return _value;
+    }
+
+private:
+    std::string _text;
+    std::optional<N> _value;
+    bool _parsed = false;
+};
+
 class EnemyBehaviourIfCondition : public EnemyBehaviour {
     NAURO_TYPE(EnemyBehaviourIfCondition, EnemyBehaviour)
 public:
@@ -55,6 +87,9 @@ public:
 
 private:
     static void Run(const std::vector<ConditionBehaviour>& list);
+
+    CustomVarSlot _variable;
+    mutable ParsedText<float> _compareNumber;
 };
 
 class EnemyBehaviourCustomTrigger : public EnemyBehaviour {
@@ -94,6 +129,12 @@ public:
 
     void BehaviourUpdate() override {}
     void EnableBehaviour() override;
+
+private:
+    CustomVarSlot _variable;
+    ParsedText<int> _int;
+    ParsedText<float> _float;
+    ParsedText<bool> _bool;
 };
 
 class EnemyBehaviourOperation : public EnemyBehaviour {
@@ -116,4 +157,8 @@ public:
     static void Describe(TypeBuilder<EnemyBehaviourOperation>& t);
 
     void EnableBehaviour() override;
+
+private:
+    CustomVarSlot _variable;
+    CustomVarSlot _otherVariable;
 };

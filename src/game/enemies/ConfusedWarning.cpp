@@ -1,38 +1,18 @@
 #include "game/enemies/ConfusedWarning.h"
 
-#include <algorithm>
-
 #include "engine/anim/Animator.h"
+#include "engine/render/Camera.h"
 #include "game/enemies/AnimatorScripts.h"
 #include "game/enemies/Enemy.h"
-#include "game/enemies/WarningPlacement.h"
 
-void ConfusedWarning::Describe(engine::TypeBuilder<ConfusedWarning>& t) {
-    t.Method("DelayedSetLocalScale", &ConfusedWarning::DelayedSetLocalScale);
-}
-
-ConfusedWarning::ConfusedWarning() = default;
+ConfusedWarning::ConfusedWarning()
+    : EnemyWarning({&Enemy::confusedWarningOffset, &Enemy::confusedWarningDelay, &Enemy::confusedWarningPosRef,
+                    &Enemy::confusedWarningAnimEnterNames, &Enemy::confusedWarningScale}) {}
 ConfusedWarning::~ConfusedWarning() = default;
 
-Enemy* ConfusedWarning::GetEnemy() const { return _enemy.Get(); }
-
 void ConfusedWarning::Awake() {
-    _animator = GetComponent<engine::Animator>();
+    EnemyWarning::Awake();
     _mainCam = engine::Camera::Main();
-}
-
-void ConfusedWarning::Setup(Enemy* enemy) {
-    _enemy = enemy;
-    if (!enemy) return;
-    _warningAnimNames = enemy->confusedWarningAnimEnterNames;
-    SetupWarning(enemy->confusedWarningPosRef ? enemy->confusedWarningPosRef.Get() : &enemy->GetTransform());
-    Invoke("DelayedSetLocalScale", 0.25f);
-}
-
-void ConfusedWarning::SetupWarning(Transform* transform) { _warningRefPos = transform; }
-
-void ConfusedWarning::DelayedSetLocalScale() {
-    if (Enemy* enemy = _enemy.Get()) GetTransform().SetLocalScale(Vector3(enemy->confusedWarningScale));
 }
 
 void ConfusedWarning::OnEnable() {
@@ -46,26 +26,9 @@ void ConfusedWarning::OnEnable() {
     _subs.Add(Enemy::EventEnemyStunned, this, &ConfusedWarning::SetDisableParam);
 }
 
-void ConfusedWarning::OnDisable() { _subs.Clear(); }
-
-void ConfusedWarning::Update() { UpdateWarning(); }
-
-void ConfusedWarning::UpdateWarning() {
-    Enemy* enemy = _enemy.Get();
+engine::Camera* ConfusedWarning::WarningCamera() {
     if (!_mainCam) _mainCam = engine::Camera::Main();
-    if (!enemy || !_warningRefPos || !_mainCam) return;
-    GetTransform().SetPosition(WarningScreenPoint(*_mainCam, *_warningRefPos, enemy->confusedWarningOffset,
-                                                  enemy->GetTransform().GetPosition()));
-}
-
-bool ConfusedWarning::IsOwnAnimator(const engine::Animator* animator) const {
-    const Enemy* enemy = _enemy.Get();
-    return enemy && animator && animator == enemy->GetAnimator();
-}
-
-bool ConfusedWarning::IsListed(const engine::AnimatorStateInfo& info) const {
-    return std::any_of(_warningAnimNames.begin(), _warningAnimNames.end(),
-                       [&](const std::string& name) { return info.IsName(name); });
+    return _mainCam.Get();
 }
 
 void ConfusedWarning::HandleEventAnimationOnStateEnter(engine::Animator* animator, engine::AnimatorStateInfo info,
@@ -95,18 +58,8 @@ void ConfusedWarning::SetDisableParam(Enemy* enemy) {
     _animator->SetBool(_ACTIVE_PARAM, false);
 }
 
-void ConfusedWarning::ResetAnimator() {
-    StopRoutine(_delayResetAnimatorRoutine);
-    _delayResetAnimatorRoutine = StartRoutine(DelayResetAnimator());
-}
-
-Routine ConfusedWarning::DelayResetAnimator() {
-    const float delay = _enemy ? _enemy->confusedWarningDelay : 0.0f;
-    co_await Seconds(delay);
-    if (_animator) {
-        _animator->speed = 1.0f;
-        _animator->SetBool(_ACTIVE_PARAM, false);
-        _animator->Rebind();
-    }
-    _delayResetAnimatorRoutine = {};
+void ConfusedWarning::RestartAnimator(engine::Animator& animator) {
+    animator.speed = 1.0f;
+    animator.SetBool(_ACTIVE_PARAM, false);
+    animator.Rebind();
 }

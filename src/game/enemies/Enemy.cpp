@@ -2,6 +2,8 @@
 // EnemyCombat.cpp, visual effects in EnemyEffects.cpp.
 #include "game/enemies/Enemy.h"
 
+#include <bit>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/LogLine.h"
 #include "engine/physics/PrimitiveColliders.h"
@@ -107,14 +109,7 @@ void Enemy::Awake() {
     _health = _initHealth = initHealth;
     _initIsShootable = isShootable;
 
-    _enemyBehaviours.clear();
-    _enemyBehaviourGroups.clear();
-    // Group nodes come with the behaviour graph; they are recognised by their registered type.
-    const engine::TypeInfo* groupType = engine::TypeRegistry::Find("EnemyBehaviourGroup");
-    for (EnemyBehaviour* b : GetGameObject().GetComponents<EnemyBehaviour>()) {
-        _enemyBehaviours.emplace_back(b);
-        if (groupType && b->IsA(*groupType)) _enemyBehaviourGroups.emplace_back(b);
-    }
+    ListBehaviours();
 
     _enemyRenderer = FindInActiveChildren<engine::MeshRenderer>(GetGameObject());
     _animator = FindInActiveChildren<engine::Animator>(GetGameObject());
@@ -216,13 +211,56 @@ void Enemy::OnDestroy() {
     if (GameObject* scare = scareObject.Get()) engine::Destroy(scare);
 }
 
-void Enemy::Update() {
-    if (engine::net::Network::IsMasterClient()) {
-        for (size_t i = 0; i < _enemyBehaviours.size(); ++i) {
-            EnemyBehaviour* b = _enemyBehaviours[i].Get();
-            if (b && b->IsRunning) b->BehaviourUpdate();
-        }
+void Enemy::ListBehaviours() {
+    _enemyBehaviours.clear();
+    _enemyBehaviourGroups.clear();
+    _tickEveryNode = false;
+    // Group nodes come with the behaviour graph; they are recognised by their registered type.
+    const engine::TypeInfo* groupType = engine::TypeRegistry::Find("EnemyBehaviourGroup");
+    for (EnemyBehaviour* b : GetGameObject().GetComponents<EnemyBehaviour>()) {
+        _enemyBehaviours.emplace_back(b);
+        if (groupType && b->IsA(*groupType)) _enemyBehaviourGroups.emplace_back(b);
     }
+    _runningNodes.assign((_enemyBehaviours.size() + 63) / 64, 0);
+    for (size_t i = 0; i < _enemyBehaviours.size(); ++i) {
+        EnemyBehaviour* b = _enemyBehaviours[i].Get();
+        if (!b->AttachToTick(*this, static_cast<int>(i))) _tickEveryNode = true;
+        NodeRunningChanged(static_cast<int>(i), b->IsRunning);
+    }
+}
+
+void Enemy::NodeRunningChanged(int index, bool running) {
+    const auto i = static_cast<size_t>(index);
+    if (index < 0 || i / 64 >= _runningNodes.size()) return;
+    const uint64_t bit = uint64_t{1} << (i % 64);
+    if (running)
+        _runningNodes[i / 64] |= bit;
+    else
+        _runningNodes[i / 64] &= ~bit;
+}
+
+void Enemy::TickBehaviours() {
+    // Running nodes only, in component order. The bits are read afresh after every node, so a node that an earlier
+    // one starts runs in this same walk and one it stops does not, as a walk over every node would have it.
+    for (size_t i = 0; i < _enemyBehaviours.size(); ++i) {
+        if (!_tickEveryNode) {
+            const size_t word = i / 64;
+            if (word >= _runningNodes.size()) return;
+            const uint64_t ahead = _runningNodes[word] >> (i % 64);
+            if (!ahead) {
+                i = word * 64 + 63; // on to the next word
+                continue;
+            }
+            i += static_cast<size_t>(std::countr_zero(ahead));
+            if (i >= _enemyBehaviours.size()) return;
+        }
+        EnemyBehaviour* b = _enemyBehaviours[i].Get();
+        if (b && b->IsRunning) b->BehaviourUpdate();
+    }
+}
+
+void Enemy::Update() {
+    if (engine::net::Network::IsMasterClient()) TickBehaviours();
     if (_showingVisualDamage) DamageColorStep();
 
     const float now = Time::time;
@@ -253,8 +291,29 @@ void Enemy::HandleRendererBecameInvisible() {
     if (EventRendererBecameInvisible.HasListeners()) EventRendererBecameInvisible.Raise(this);
 }
 
+namespace {
+uint64_t NextCustomVarsLayout() {
+    static uint64_t last = 0;
+    return ++last;
+}
+} // namespace
+
 void Enemy::SetCustomVar(const std::string& varName, CustomVar value) {
-    _customVars[varName] = std::move(value);
+    const auto [it, added] = _customVars.try_emplace(varName);
+    if (added) _customVarsLayout = NextCustomVarsLayout();
+    it->second = std::move(value);
+    if (CustomVarsUpdated.HasListeners()) CustomVarsUpdated.Raise();
+}
+
+CustomVar* Enemy::FindCustomVar(const std::string& varName, bool warnIfMissing) {
+    auto it = _customVars.find(varName);
+    if (it != _customVars.end()) return &it->second;
+    if (warnIfMissing) Debug::LogWarning(varName + " doesn't exist in Custom Vars!");
+    return nullptr;
+}
+
+void Enemy::AssignCustomVar(CustomVar& var, CustomVar value) {
+    var = std::move(value);
     if (CustomVarsUpdated.HasListeners()) CustomVarsUpdated.Raise();
 }
 
@@ -269,6 +328,7 @@ std::optional<CustomVar> Enemy::GetCustomVar(const std::string& varName) const {
 
 void Enemy::CustomVars(std::map<std::string, CustomVar> vars) {
     _customVars = std::move(vars);
+    _customVarsLayout = NextCustomVarsLayout();
     if (CustomVarsUpdated.HasListeners()) CustomVarsUpdated.Raise();
 }
 

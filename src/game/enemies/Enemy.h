@@ -177,6 +177,13 @@ public:
     void SetCustomVar(const std::string& varName, CustomVar value);
     // The stored value; for a missing name a warning and no value.
     std::optional<CustomVar> GetCustomVar(const std::string& varName) const;
+    // The stored variable itself, or null (with the warning above when asked). The pointer stays valid while
+    // CustomVarsLayout() is unchanged, so graph nodes look a name up once and keep the variable.
+    CustomVar* FindCustomVar(const std::string& varName, bool warnIfMissing);
+    // Changes whenever a name is added or the whole set is replaced; unique across enemies for the run.
+    uint64_t CustomVarsLayout() const { return _customVarsLayout; }
+    // Writes a variable FindCustomVar returned, as SetCustomVar would.
+    void AssignCustomVar(CustomVar& var, CustomVar value);
     void EnableBoolVar(std::string varName) { SetCustomVar(varName, true); }
     void DisableBoolVar(std::string varName) { SetCustomVar(varName, false); }
     const std::map<std::string, CustomVar>& CustomVars() const { return _customVars; }
@@ -221,6 +228,8 @@ public:
     engine::Renderer* GetRenderer() const { return _enemyRenderer.Get(); }
     const std::vector<Ref<EnemyBehaviour>>& EnemyBehaviours() const { return _enemyBehaviours; }
     const std::vector<Ref<EnemyBehaviour>>& EnemyBehaviourGroups() const { return _enemyBehaviourGroups; }
+    // A listed node started or stopped running (its running flag calls it).
+    void NodeRunningChanged(int index, bool running);
     TargetIndicator* GetIndicatorArrow() const { return _indicatorArrow.Get(); }
     Transform* GetBeamExplosionRef() const { return _beamExplosionRef.Get(); }
     Transform* GetTeleportVfxRef() const { return _teleportVfxRef.Get(); }
@@ -244,12 +253,18 @@ private:
     void DamageColorStep();
     void SetDamageVFX(bool enabled);
     void PrepareEffects();
+    void ListBehaviours();
+    void TickBehaviours();
     void CheckSetUp();
     void HandleRendererBecameVisible();
     void HandleRendererBecameInvisible();
 
     std::vector<Ref<EnemyBehaviour>> _enemyBehaviours;
     std::vector<Ref<EnemyBehaviour>> _enemyBehaviourGroups;
+    // Bit i (of word i / 64): node i of _enemyBehaviours runs. The tick walks these bits, not the nodes.
+    std::vector<uint64_t> _runningNodes;
+    // A node is ticked by another enemy as well, so its changes reach only that one: this enemy walks every node.
+    bool _tickEveryNode = false;
     Ref<engine::Renderer> _enemyRenderer;
     bool _showingVisualDamage = false;
     Color _damageColor{1.0f};
@@ -287,4 +302,5 @@ private:
     int _initHealth = 0;
     bool _initIsShootable = false;
     std::map<std::string, CustomVar> _customVars;
+    uint64_t _customVarsLayout = 0;
 };

@@ -3,24 +3,18 @@
 #include "device/android/Android.h"
 #include "device/android/JavaBridge.h"
 #include "game/ar/PermissionsManager.h"
-#include "support/EngineTest.h"
+#include "support/AndroidTest.h"
 
 using device::Android;
 using device::PermissionAnswer;
 
 namespace {
 
-class PermissionsManagerTest : public nauro::test::EngineTest {
+class PermissionsManagerTest : public nauro::test::AndroidTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        Android::Reset();
-        beforeFrame = [](int64_t) { Android::Update(); };
+        AndroidTest::SetUp();
         pm = GameObject::Create("Permissions")->AddComponent<PermissionsManager>();
-    }
-    void TearDown() override {
-        Android::Reset();
-        EngineTest::TearDown();
     }
     void Ask() {
         pm->AskCameraPermission([this] { ++accepted; }, [this] { ++denied; });

@@ -99,6 +99,87 @@ TEST_F(EnemyBehaviourTest, NodesTickInComponentOrderAndNotAfterDeath) {
     EXPECT_TRUE(order.empty());
 }
 
+// A node that, on its first tick, starts or stops another node of the same ghost.
+class SwitchingNode : public CountingNode {
+    NAURO_TYPE(SwitchingNode, CountingNode)
+public:
+    EnemyBehaviour* target = nullptr;
+    bool start = true;
+    void BehaviourUpdate() override {
+        CountingNode::BehaviourUpdate();
+        if (ticks == 1 && target) target->IsRunning = start;
+    }
+};
+
+// The walk sees the starts and stops made during it exactly as a walk over every node would, also across more
+// nodes than one word of running bits holds: a later node started runs at once, an earlier one from the next
+// frame, a later node stopped misses this frame.
+TEST_F(EnemyBehaviourTest, TheWalkSeesStartsAndStopsMadeDuringIt) {
+    struct Row {
+        int switcher;
+        int target;
+        bool start;
+        std::vector<std::string> firstFrame;
+        std::vector<std::string> secondFrame;
+    };
+    const Row rows[] = {
+        {3, 66, true, {"3", "66"}, {"3", "66"}}, {66, 2, true, {"66"}, {"2", "66"}}, {3, 70, false, {"3"}, {"3"}},
+        {65, 64, false, {"64", "65"}, {"65"}},   {64, 64, false, {"64"}, {}},
+    };
+    for (const Row& r : rows) {
+        auto* go = GameObject::Create("Crowd");
+        go->SetActive(false);
+        go->tag = Enemy::ENEMY_TAG;
+        go->AddComponent<Enemy>()->initHealth = 3;
+        std::vector<std::string> order;
+        std::vector<CountingNode*> nodes;
+        for (int i = 0; i < 72; ++i) {
+            CountingNode* n = i == r.switcher ? go->AddComponent<SwitchingNode>() : go->AddComponent<CountingNode>();
+            n->Name = std::to_string(i);
+            n->tickOrder = &order;
+            n->IsRunning = i == r.switcher || (!r.start && i == r.target);
+            nodes.push_back(n);
+        }
+        static_cast<SwitchingNode*>(nodes[static_cast<size_t>(r.switcher)])->target =
+            nodes[static_cast<size_t>(r.target)];
+        static_cast<SwitchingNode*>(nodes[static_cast<size_t>(r.switcher)])->start = r.start;
+        go->SetActive(true);
+        StepFrames(1);
+        EXPECT_EQ(order, r.firstFrame) << r.switcher << " -> " << r.target;
+        order.clear();
+        StepFrames(1);
+        EXPECT_EQ(order, r.secondFrame) << r.switcher << " -> " << r.target;
+        // Written directly from outside between frames, as content and tools do.
+        nodes[0]->IsRunning = true;
+        nodes[71]->IsRunning = true;
+        order.clear();
+        StepFrames(1);
+        ASSERT_FALSE(order.empty());
+        EXPECT_EQ(order.front(), "0");
+        EXPECT_EQ(order.back(), "71");
+        engine::DestroyImmediate(go);
+    }
+}
+
+// Two enemies on one object both list its node; the node's changes reach only the first, so the second walks
+// every node and still ticks it once it starts.
+TEST_F(EnemyBehaviourTest, ANodeListedByTwoEnemiesIsTickedByBoth) {
+    auto* go = GameObject::Create("Twins");
+    go->SetActive(false);
+    go->tag = Enemy::ENEMY_TAG;
+    go->AddComponent<Enemy>()->initHealth = 3;
+    go->AddComponent<Enemy>()->initHealth = 3;
+    auto* node = go->AddComponent<CountingNode>();
+    node->IsRunning = false;
+    go->SetActive(true);
+    StepFrames(1);
+    EXPECT_EQ(node->ticks, 0);
+    node->IsRunning = true;
+    StepFrames(1);
+    EXPECT_EQ(node->ticks, 2);
+    engine::DestroyImmediate(go);
+}
+
 TEST_F(EnemyBehaviourTest, AutoDisableCountsGameTimeOnly) {
     Make();
     first->AutoDisableTime = 0.5f;

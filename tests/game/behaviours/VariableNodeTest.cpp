@@ -160,6 +160,43 @@ TEST_F(VariableNodeTest, OperationWithOtherVariableKeepsItsNumber) {
     EXPECT_EQ(*ghost->GetCustomVar("n"), CustomVar(11.0f));
 }
 
+// The nodes keep their variable between runs; they must still read and write the variables as they are now.
+TEST_F(VariableNodeTest, NodesFollowReplacedVariablesAndEditedFields) {
+    ghost->SetCustomVar("n", 1);
+    operation->operationContainer = {"n", Op::ADD, 1.0f, false, ""};
+    operation->EnableBehaviour();
+    EXPECT_EQ(*ghost->GetCustomVar("n"), CustomVar(2.0f));
+
+    // The whole set replaced: the new variable is read and written, not the old one.
+    ghost->CustomVars({{"n", CustomVar(10)}, {"m", CustomVar(0)}});
+    operation->EnableBehaviour();
+    EXPECT_EQ(*ghost->GetCustomVar("n"), CustomVar(11.0f));
+    // Another name in the same field.
+    operation->operationContainer.varName = "m";
+    operation->EnableBehaviour();
+    EXPECT_EQ(*ghost->GetCustomVar("m"), CustomVar(1.0f));
+    EXPECT_EQ(*ghost->GetCustomVar("n"), CustomVar(11.0f));
+
+    // The compare text edited in place, and a name missing at first and set later.
+    condition->ifConditionContainer = {"m", "1", Compare::EQUALS};
+    EXPECT_EQ(Branch(), "then");
+    condition->ifConditionContainer.value = "2";
+    EXPECT_EQ(Branch(), "else");
+    condition->ifConditionContainer = {"late", "5", Compare::EQUALS};
+    EXPECT_EQ(Branch(), "else");
+    ghost->SetCustomVar("late", 5);
+    EXPECT_EQ(Branch(), "then");
+
+    // The value node after the set is emptied, then with its text edited.
+    ghost->CustomVars({});
+    value->customValue = {"m", "7", VarType::INT};
+    value->EnableBehaviour();
+    EXPECT_EQ(*ghost->GetCustomVar("m"), CustomVar(7));
+    value->customValue.value = "8";
+    value->EnableBehaviour();
+    EXPECT_EQ(*ghost->GetCustomVar("m"), CustomVar(8));
+}
+
 TEST_F(VariableNodeTest, CustomTriggerFiresForEveryTriggerableNode) {
     auto* other = MakeGhost("Other");
     auto* listener = AddNode<EnemyBehaviourChanger>(other, "Listener");

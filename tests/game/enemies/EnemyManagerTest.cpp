@@ -15,10 +15,7 @@ class EnemyManagerTest : public EnemyTest {
 protected:
     void SetUp() override {
         EnemyTest::SetUp();
-        engine::Resources::AddRoot(TestContentRoot() + "/GameEnemies");
-        engine::net::Network::SetOfflineMode(true);
-        auto* go = GameObject::Create("EnemyManager");
-        manager = go->AddComponent<EnemyManager>();
+        manager = MakeManager();
         manager->returnToPoolDelay = 1.0f;
         allKilled = EnemyManager::EventAllEnemiesKilled.Add([this] { ++allKilledCount; });
     }

@@ -18,15 +18,8 @@
 namespace nauro::test {
 namespace {
 
-class OverlayTest : public EnemyTest {
+class OverlayTest : public EnemyOnScreenTest {
 protected:
-    void SetUp() override {
-        EnemyTest::SetUp();
-        UseGameContent();
-        GameObject* cam = GameObject::Create("Camera");
-        cam->tag = "MainCamera";
-        camera = cam->AddComponent<engine::Camera>();
-    }
     CanvasManager* MakeHud() {
         GameObject* hud = GameObject::Create("HUD");
         hud->SetActive(false);
@@ -61,7 +54,6 @@ protected:
                : AnimatorStateMachineBehaviourEvents::EventOnStateExit)
             .Raise(enemy->GetAnimator(), info, 0);
     }
-    engine::Camera* camera = nullptr;
 };
 
 TEST_F(OverlayTest, APooledEnemyEnabledAgainKeepsItsOneSetOfOverlays) {

@@ -1,7 +1,9 @@
 #include "EnemyTestSupport.h"
 
 #include "engine/anim/AnimatorController.h"
+#include "engine/net/Network.h"
 #include "engine/render/Material.h"
+#include "game/enemies/EnemyManager.h"
 #include "game/enemies/TargetIndicator.h"
 
 namespace nauro::test {
@@ -70,6 +72,12 @@ Enemy* EnemyTest::MakeEnemy(const std::string& name) {
 Enemy* EnemyTest::Activate(Enemy* enemy) {
     enemy->GetGameObject().SetActive(true);
     return enemy;
+}
+
+EnemyManager* EnemyTest::MakeManager() {
+    engine::Resources::AddRoot(TestContentRoot() + "/GameEnemies");
+    engine::net::Network::SetOfflineMode(true);
+    return GameObject::Create("EnemyManager")->AddComponent<EnemyManager>();
 }
 
 Enemy* EnemyTest::MakeFullEnemy(const std::string& name) {

@@ -5,9 +5,12 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/physics/PrimitiveColliders.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "game/enemies/Enemy.h"
 #include "support/EngineTest.h"
+
+class EnemyManager;
 
 namespace nauro::test {
 
@@ -34,6 +37,8 @@ protected:
     Enemy* MakeEnemy(const std::string& name = "Ghost");
     // Creation and activation of an enemy made by MakeEnemy.
     Enemy* Activate(Enemy* enemy);
+    // The enemy manager, spawning (offline) from the ghost templates of the test content.
+    EnemyManager* MakeManager();
     // An enemy with a mesh renderer, blank damage material and hittable collider, activated.
     Enemy* MakeFullEnemy(const std::string& name = "Ghost");
     // An animator controller with the given bools (and "IsAttacking") and one state.
@@ -41,6 +46,21 @@ protected:
                                                const std::vector<std::string>& states = {"idle"});
 
     std::vector<std::unique_ptr<engine::Asset>> ownedAssets;
+};
+
+// Enemies seen through the main camera (at the origin, looking along +Z), with the game's content for the HUD
+// templates that follow them on the screen.
+class EnemyOnScreenTest : public EnemyTest {
+protected:
+    void SetUp() override {
+        EnemyTest::SetUp();
+        UseGameContent();
+        GameObject* cam = GameObject::Create("Camera");
+        cam->tag = "MainCamera";
+        camera = cam->AddComponent<engine::Camera>();
+    }
+
+    engine::Camera* camera = nullptr;
 };
 
 } // namespace nauro::test

@@ -14,15 +14,8 @@ namespace {
 
 using engine::ui::Image;
 
-class HealthBarTest : public EnemyTest {
+class HealthBarTest : public EnemyOnScreenTest {
 protected:
-    void SetUp() override {
-        EnemyTest::SetUp();
-        UseGameContent();
-        GameObject* cam = GameObject::Create("Camera");
-        cam->tag = "MainCamera";
-        camera = cam->AddComponent<engine::Camera>();
-    }
     // A bar of the game's template bound to an enemy with the given health, at `at`.
     HealthBar* MakeBar(Enemy*& enemy, const Vector3& at, int health = 10) {
         enemy = MakeEnemy();
@@ -36,7 +29,6 @@ protected:
         return bar;
     }
     static bool Shown(const HealthBar& bar) { return bar.healthBar->IsEnabled(); }
-    engine::Camera* camera = nullptr;
 };
 
 TEST_F(HealthBarTest, TheBarStandsAtTheProjectionOnlyWhileTheAnchorIsOnTheScreen) {

@@ -39,9 +39,7 @@ class MiniGlorbSpawnerTest : public EnemyTest {
 protected:
     void SetUp() override {
         EnemyTest::SetUp();
-        engine::Resources::AddRoot(TestContentRoot() + "/GameEnemies");
-        engine::net::Network::SetOfflineMode(true);
-        manager = GameObject::Create("EnemyManager")->AddComponent<EnemyManager>();
+        manager = MakeManager();
         subs.Add(MiniGlorbSpawnerEnemy::eventOnGlorbSpawn, [this](Vector3 p) {
             points.push_back(static_cast<int>(p.x));
             spawnFrames.push_back(Time::frameCount);

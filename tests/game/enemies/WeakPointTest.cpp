@@ -249,9 +249,7 @@ class ShieldTest : public EnemyTest {
 protected:
     void SetUp() override {
         EnemyTest::SetUp();
-        engine::Resources::AddRoot(TestContentRoot() + "/GameEnemies");
-        engine::net::Network::SetOfflineMode(true);
-        manager = GameObject::Create("EnemyManager")->AddComponent<EnemyManager>();
+        manager = MakeManager();
         manager->returnToPoolDelay = 1.0f;
         subs.Add(EnemyManager::EventAllEnemiesKilled, [this] { ++allKilled; });
     }

@@ -5,23 +5,17 @@
 #include "game/ar/PermissionsManager.h"
 #include "game/framework/DummyScene.h"
 #include "game/saves/PlayerData.h"
-#include "support/EngineTest.h"
+#include "support/AndroidTest.h"
 
 namespace {
 
 using device::Android;
 
-class StartupTest : public nauro::test::EngineTest {
+class StartupTest : public nauro::test::AndroidTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        AndroidTest::SetUp();
         device::Prefs::UseInMemory();
-        Android::Reset();
-        beforeFrame = [](int64_t) { Android::Update(); };
-    }
-    void TearDown() override {
-        Android::Reset();
-        EngineTest::TearDown();
     }
     PermissionsManager& MakePermissions() {
         return *GameObject::Create("Permissions")->AddComponent<PermissionsManager>();

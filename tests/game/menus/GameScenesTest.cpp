@@ -19,28 +19,25 @@
 #include "game/ui/menus/EpisodesProgressBar.h"
 #include "game/ui/menus/Footer.h"
 #include "game/ui/menus/MenuManager.h"
-#include "support/EngineTest.h"
+#include "support/AndroidTest.h"
 
 namespace {
 
 using device::Android;
 
 // The game's own scenes, from the intro to the game scene and back to the menu.
-class GameScenesTest : public nauro::test::EngineTest {
+class GameScenesTest : public nauro::test::AndroidTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        AndroidTest::SetUp();
         UseGameContent();
-        Android::Reset();
         Android::SetPermissionAnswer(Android::CameraPermission, device::PermissionAnswer::Grant);
-        beforeFrame = [](int64_t) { Android::Update(); };
         catalogue = Resources::Load<Episodes>("Config/Episodes");
         catalogue->lastEpisodeIndexComplete = Episodes::NO_INDEX;
     }
     void TearDown() override {
         catalogue->lastEpisodeIndexComplete = Episodes::NO_INDEX;
-        Android::Reset();
-        EngineTest::TearDown();
+        AndroidTest::TearDown();
     }
     static std::string Scene() { return SceneManager::GetActiveScene().name; }
     // Steps until the scene is active (at most `seconds`); true when it is.
@@ -62,6 +59,15 @@ protected:
         const engine::Camera* camera = canvas ? canvas->GetRootCanvas().worldCamera.Get() : nullptr;
         Script().Tap(engine::ui::RectTransformUtility::WorldToScreenPoint(camera, world), 2);
         StepFrames(4);
+    }
+    // The menu as it opens after the first episode was won: on the gallery (null when it shows anything else).
+    Menus::ContainmentMenu* OpenMenuAfterTheFirstWin() {
+        PlayerData::IsFirstTimePlaying(false);
+        PlayerData::PlayerEpisodeProgress(1);
+        catalogue->lastEpisodeIndexComplete = 0;
+        if (!SceneManager::LoadSceneNow("Menu")) return nullptr;
+        StepFrames(4);
+        return dynamic_cast<Menus::ContainmentMenu*>(Manager()->GetCurrentShowingMenu());
     }
 
     Episodes* catalogue = nullptr;
@@ -121,12 +127,7 @@ TEST_F(GameScenesTest, ALaterRunOpensTheEpisodesPageWithTheNextEpisodeUnlocked) 
 }
 
 TEST_F(GameScenesTest, AWonEpisodeOpensTheGalleryOnItsGhostAndTheFooterGoesBack) {
-    PlayerData::IsFirstTimePlaying(false);
-    PlayerData::PlayerEpisodeProgress(1);
-    catalogue->lastEpisodeIndexComplete = 0;
-    ASSERT_TRUE(SceneManager::LoadSceneNow("Menu"));
-    StepFrames(4);
-    auto* gallery = dynamic_cast<Menus::ContainmentMenu*>(Manager()->GetCurrentShowingMenu());
+    auto* gallery = OpenMenuAfterTheFirstWin();
     ASSERT_NE(gallery, nullptr);
     EXPECT_TRUE(gallery->greenLightOnObj->IsActiveSelf());
     EXPECT_EQ(gallery->ghostName->GetText(), "Pale Wisp");
@@ -221,12 +222,7 @@ TEST_F(GameScenesTest, TheFooterLightsThePageItShows) {
 namespace {
 
 TEST_F(GameScenesTest, TouchingTheContainmentUnitLeavesATapAndPlaysItsAnimation) {
-    PlayerData::IsFirstTimePlaying(false);
-    PlayerData::PlayerEpisodeProgress(1);
-    catalogue->lastEpisodeIndexComplete = 0;
-    ASSERT_TRUE(SceneManager::LoadSceneNow("Menu"));
-    StepFrames(4);
-    auto* gallery = dynamic_cast<Menus::ContainmentMenu*>(Manager()->GetCurrentShowingMenu());
+    auto* gallery = OpenMenuAfterTheFirstWin();
     ASSERT_NE(gallery, nullptr);
     GameObject* unit = GameObject::Find("Unit");
     ASSERT_NE(unit, nullptr);

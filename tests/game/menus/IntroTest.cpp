@@ -20,25 +20,22 @@
 #include "game/ui/menus/SkipButton.h"
 #include "game/ui/menus/SkipButtonFade.h"
 #include "game/ui/menus/VideoMenu.h"
-#include "support/EngineTest.h"
+#include "support/AndroidTest.h"
 
 namespace {
 
 using device::Android;
 
-class IntroTest : public nauro::test::EngineTest {
+class IntroTest : public nauro::test::AndroidTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        AndroidTest::SetUp();
         device::Prefs::UseInMemory();
-        Android::Reset();
-        beforeFrame = [](int64_t) { Android::Update(); };
     }
     void TearDown() override {
-        Android::Reset();
         Screen::width = 1080;
         Screen::height = 1920;
-        EngineTest::TearDown();
+        AndroidTest::TearDown();
     }
     static GameObject* Child(GameObject* parent, const std::string& name) {
         GameObject* child = GameObject::Create(name);

@@ -6,24 +6,18 @@
 #include "game/ui/menus/EpisodesMenu.h"
 #include "game/ui/menus/MenuManager.h"
 #include "game/ui/menus/PopUp.h"
-#include "support/EngineTest.h"
+#include "support/AndroidTest.h"
 
 namespace {
 
 using device::Android;
 
 // The game's menu scene as the program opens it.
-class MenuSceneTest : public nauro::test::EngineTest {
+class MenuSceneTest : public nauro::test::AndroidTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        AndroidTest::SetUp();
         UseGameContent();
-        Android::Reset();
-        beforeFrame = [](int64_t) { Android::Update(); };
-    }
-    void TearDown() override {
-        Android::Reset();
-        EngineTest::TearDown();
     }
     Menus::MenuManager* Manager() const { return engine::FindObjectOfType<Menus::MenuManager>(); }
 };

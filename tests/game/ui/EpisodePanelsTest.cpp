@@ -1,6 +1,6 @@
 // The tutorial, prize, episode-complete and earthquake panels: how each opens, what it waits for, how it closes
 // and ends its part (once), and what it puts back when it goes.
-#include <gtest/gtest.h>
+#include "PanelTestSupport.h"
 
 #include <memory>
 #include <string>
@@ -22,34 +22,22 @@
 #include "game/ui/EpisodeCompletePanel.h"
 #include "game/ui/GameplayPanel.h"
 #include "game/ui/PrizePanel.h"
-#include "support/EngineTest.h"
 
 namespace {
 
 using engine::Vector2;
 using engine::Vector3;
 
-class EpisodePanelsTest : public nauro::test::EngineTest {
+class EpisodePanelsTest : public nauro::test::PanelTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        PanelTest::SetUp();
         device::Prefs::UseInMemory();
         GameObject::Create("System")->AddComponent<SystemManager>();
         camera = GameObject::Create("Camera");
         camera->tag = "MainCamera";
         camera->AddComponent<engine::Camera>();
         camera->GetTransform().SetPosition(Vector3(0.5f, 1.5f, -2.0f));
-        token = BasePanel::EventPanelClosed.Add([this] { ++closed; });
-    }
-    void TearDown() override {
-        BasePanel::EventPanelClosed.Remove(token);
-        EngineTest::TearDown();
-    }
-    template <class T>
-    T& Make(GameObject*& go) {
-        go = GameObject::Create(T::StaticType().name);
-        go->SetActive(false);
-        return *go->AddComponent<T>();
     }
     template <class T>
     T* Child(GameObject* parent, const char* name) {
@@ -61,8 +49,6 @@ protected:
     }
 
     GameObject* camera = nullptr;
-    engine::EventToken token = 0;
-    int closed = 0;
 };
 
 // ---- tutorial ----

@@ -1,32 +1,28 @@
-#include <gtest/gtest.h>
+#include "PanelTestSupport.h"
 
 #include <memory>
 
 #include "game/media/AudioCaller.h"
 #include "game/ui/MediaPanels.h"
 #include "game/ui/StoryPanels.h"
-#include "support/EngineTest.h"
 
 namespace {
 
-class StoryPanelsTest : public nauro::test::EngineTest {
+class StoryPanelsTest : public nauro::test::PanelTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        token = BasePanel::EventPanelClosed.Add([this] { ++closed; });
+    // An inactive assistant panel that narrates `linker`'s clip and shows `video` on a player of its own (a child)
+    // or on one outside the panel.
+    SiriPanel& MakeAssistant(GameObject*& go, AudioLinker& linker, engine::VideoClip& video, bool playerInPanel) {
+        auto& panel = Make<SiriPanel>(go);
+        auto* caller = go->AddComponent<AudioCaller>();
+        caller->audioLinkers = {&linker};
+        panel.audioCaller = caller;
+        panel.videoPlayer =
+            GameObject::Create(playerInPanel ? "Video" : "Screen", playerInPanel ? &go->GetTransform() : nullptr)
+                ->AddComponent<engine::VideoPlayer>();
+        panel.androidVideo = &video;
+        return panel;
     }
-    void TearDown() override {
-        BasePanel::EventPanelClosed.Remove(token);
-        EngineTest::TearDown();
-    }
-    template <class T>
-    T& Make(GameObject*& go) {
-        go = GameObject::Create(T::StaticType().name);
-        go->SetActive(false);
-        return *go->AddComponent<T>();
-    }
-    engine::EventToken token = 0;
-    int closed = 0;
 };
 
 TEST_F(StoryPanelsTest, PhoneCallPicksUpAfterFourteenSecondsCountedAfreshEachShowing) {
@@ -118,12 +114,7 @@ TEST_F(StoryPanelsTest, AssistantClosesOnceWhenItsNarrationEnds) {
     AudioLinker linker;
     linker.clip = narration.get();
     GameObject* go = nullptr;
-    auto& panel = Make<SiriPanel>(go);
-    auto* caller = go->AddComponent<AudioCaller>();
-    caller->audioLinkers = {&linker};
-    panel.audioCaller = caller;
-    panel.videoPlayer = GameObject::Create("Video", &go->GetTransform())->AddComponent<engine::VideoPlayer>();
-    panel.androidVideo = video.get();
+    auto& panel = MakeAssistant(go, linker, *video, true);
     panel.skipButton = GameObject::Create("Skip", &go->GetTransform());
     panel.skipButton->SetActive(false);
     go->SetActive(true);
@@ -146,12 +137,7 @@ TEST_F(StoryPanelsTest, AssistantShownAgainWithAPlayerOutsideThePanelNarratesAnd
     AudioLinker linker;
     linker.clip = narration.get();
     GameObject* go = nullptr;
-    auto& panel = Make<SiriPanel>(go);
-    auto* caller = go->AddComponent<AudioCaller>();
-    caller->audioLinkers = {&linker};
-    panel.audioCaller = caller;
-    panel.videoPlayer = GameObject::Create("Screen")->AddComponent<engine::VideoPlayer>();
-    panel.androidVideo = video.get();
+    auto& panel = MakeAssistant(go, linker, *video, false);
     for (int showing = 1; showing <= 2; ++showing) {
         SCOPED_TRACE(showing);
         go->SetActive(true);

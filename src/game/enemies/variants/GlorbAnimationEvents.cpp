@@ -2,49 +2,21 @@
 
 #include "game/behaviours/EnemyBehaviourShooter.h"
 
-namespace {
-EnemyBehaviourShooter* ParentShooter(const engine::Component& relay) {
-    const Transform* parent = relay.GetTransform().GetParent();
-    return parent ? parent->GetGameObject().GetComponent<EnemyBehaviourShooter>() : nullptr;
+void GlorbAnimationEvents::Describe(TypeBuilder<GlorbAnimationEvents>& t) {
+    t.Method("VomitObjectAnimationEvent", &GlorbAnimationEvents::VomitObjectAnimationEvent)
+        .Method("AteObjectAnimationEvent", &GlorbAnimationEvents::AteObjectAnimationEvent)
+        .Method("ForceShoot", &GlorbAnimationEvents::ForceShoot);
 }
 
-void Shoot(const Ref<EnemyBehaviourShooter>& shooter) {
-    if (EnemyBehaviourShooter* s = shooter.Get()) s->AnimationEventShoot();
-}
-} // namespace
-
-void MiniGlorbAnimationEvents::Describe(TypeBuilder<MiniGlorbAnimationEvents>& t) {
-    t.Method("VomitObjectAnimationEvent", &MiniGlorbAnimationEvents::VomitObjectAnimationEvent)
-        .Method("AteObjectAnimationEvent", &MiniGlorbAnimationEvents::AteObjectAnimationEvent)
-        .Method("ForceShoot", &MiniGlorbAnimationEvents::ForceShoot);
+void GlorbAnimationEvents::Awake() {
+    const Transform* parent = GetTransform().GetParent();
+    _enemyBehaviourShooter = parent ? parent->GetGameObject().GetComponent<EnemyBehaviourShooter>() : nullptr;
 }
 
-void MiniGlorbAnimationEvents::Awake() { _enemyBehaviourShooter = ParentShooter(*this); }
+void GlorbAnimationEvents::VomitObjectAnimationEvent() { Debug::Log(_vomitLog); }
 
-void MiniGlorbAnimationEvents::VomitObjectAnimationEvent() {
-    Debug::Log(" * MiniGlorb Animation Event: VomitObjectAnimationEvent()");
+void GlorbAnimationEvents::AteObjectAnimationEvent() { Debug::Log(_ateLog); }
+
+void GlorbAnimationEvents::ForceShoot() {
+    if (EnemyBehaviourShooter* shooter = _enemyBehaviourShooter.Get()) shooter->AnimationEventShoot();
 }
-
-void MiniGlorbAnimationEvents::AteObjectAnimationEvent() {
-    Debug::Log(" * MiniGlorbAnimationEvent: AteObjectAnimationEvent()");
-}
-
-void MiniGlorbAnimationEvents::ForceShoot() { Shoot(_enemyBehaviourShooter); }
-
-void GulporAnimationEvents::Describe(TypeBuilder<GulporAnimationEvents>& t) {
-    t.Method("VomitObjectAnimationEvent", &GulporAnimationEvents::VomitObjectAnimationEvent)
-        .Method("AteObjectAnimationEvent", &GulporAnimationEvents::AteObjectAnimationEvent)
-        .Method("ForceShoot", &GulporAnimationEvents::ForceShoot);
-}
-
-void GulporAnimationEvents::Awake() { _enemyBehaviourShooter = ParentShooter(*this); }
-
-void GulporAnimationEvents::VomitObjectAnimationEvent() {
-    Debug::Log(" * Gulpor Animation Event: VomitObjectAnimationEvent()");
-}
-
-void GulporAnimationEvents::AteObjectAnimationEvent() {
-    Debug::Log(" * GulporAnimationEvent: AteObjectAnimationEvent()");
-}
-
-void GulporAnimationEvents::ForceShoot() { Shoot(_enemyBehaviourShooter); }

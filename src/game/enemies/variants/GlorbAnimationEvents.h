@@ -5,34 +5,38 @@
 
 class EnemyBehaviourShooter;
 
-class MiniGlorbAnimationEvents : public engine::Component {
-    NAURO_TYPE(MiniGlorbAnimationEvents, engine::Component)
+// What both relays do; each kind names itself in its logs.
+class GlorbAnimationEvents : public engine::Component {
+    NAURO_TYPE(GlorbAnimationEvents, engine::Component)
 public:
-    static void Describe(TypeBuilder<MiniGlorbAnimationEvents>& t);
+    static void Describe(TypeBuilder<GlorbAnimationEvents>& t);
 
     void VomitObjectAnimationEvent();
     void AteObjectAnimationEvent();
     void ForceShoot();
 
 protected:
+    GlorbAnimationEvents(const char* vomitLog, const char* ateLog) : _vomitLog(vomitLog), _ateLog(ateLog) {}
     void Awake() override;
 
 private:
+    const char* _vomitLog;
+    const char* _ateLog;
     Ref<EnemyBehaviourShooter> _enemyBehaviourShooter;
 };
 
-class GulporAnimationEvents : public engine::Component {
-    NAURO_TYPE(GulporAnimationEvents, engine::Component)
+class MiniGlorbAnimationEvents : public GlorbAnimationEvents {
+    NAURO_TYPE(MiniGlorbAnimationEvents, GlorbAnimationEvents)
 public:
-    static void Describe(TypeBuilder<GulporAnimationEvents>& t);
+    MiniGlorbAnimationEvents()
+        : GlorbAnimationEvents(" * MiniGlorb Animation Event: VomitObjectAnimationEvent()",
+                               " * MiniGlorbAnimationEvent: AteObjectAnimationEvent()") {}
+};
 
-    void VomitObjectAnimationEvent();
-    void AteObjectAnimationEvent();
-    void ForceShoot();
-
-protected:
-    void Awake() override;
-
-private:
-    Ref<EnemyBehaviourShooter> _enemyBehaviourShooter;
+class GulporAnimationEvents : public GlorbAnimationEvents {
+    NAURO_TYPE(GulporAnimationEvents, GlorbAnimationEvents)
+public:
+    GulporAnimationEvents()
+        : GlorbAnimationEvents(" * Gulpor Animation Event: VomitObjectAnimationEvent()",
+                               " * GulporAnimationEvent: AteObjectAnimationEvent()") {}
 };

@@ -18,6 +18,18 @@ protected:
         return GameObject::Create("Model", &ghost->GetTransform())->AddComponent<Relay>();
     }
     int Shots() const { return shots; }
+    // The relay's clip events, called by name as the animation calls them: both logs and one forced shot.
+    template <class Relay>
+    void ExpectRelayed(const char* vomitLog, const char* ateLog) {
+        EnemyBehaviourShooter* shooter = nullptr;
+        auto* relay = MakeRelay<Relay>(shooter);
+        engine::CallMethod(*relay, "VomitObjectAnimationEvent");
+        engine::CallMethod(*relay, "AteObjectAnimationEvent");
+        EXPECT_TRUE(log.Contains(vomitLog));
+        EXPECT_TRUE(log.Contains(ateLog));
+        engine::CallMethod(*relay, "ForceShoot");
+        EXPECT_EQ(Shots(), 1);
+    }
     void SetUp() override {
         VariantTest::SetUp();
         subs.Add(EnemyBehaviourShooter::EventShoot, [this](GameObject*) { ++shots; });
@@ -31,25 +43,13 @@ protected:
 };
 
 TEST_F(GlorbAnimationEventsTest, TheSmallGhostsRelayLogsAndForcesItsShooter) {
-    EnemyBehaviourShooter* shooter = nullptr;
-    auto* relay = MakeRelay<MiniGlorbAnimationEvents>(shooter);
-    engine::CallMethod(*relay, "VomitObjectAnimationEvent");
-    engine::CallMethod(*relay, "AteObjectAnimationEvent");
-    EXPECT_TRUE(log.Contains(" * MiniGlorb Animation Event: VomitObjectAnimationEvent()"));
-    EXPECT_TRUE(log.Contains(" * MiniGlorbAnimationEvent: AteObjectAnimationEvent()"));
-    engine::CallMethod(*relay, "ForceShoot");
-    EXPECT_EQ(Shots(), 1);
+    ExpectRelayed<MiniGlorbAnimationEvents>(" * MiniGlorb Animation Event: VomitObjectAnimationEvent()",
+                                            " * MiniGlorbAnimationEvent: AteObjectAnimationEvent()");
 }
 
 TEST_F(GlorbAnimationEventsTest, TheEatingGhostsRelayLogsAndForcesItsShooter) {
-    EnemyBehaviourShooter* shooter = nullptr;
-    auto* relay = MakeRelay<GulporAnimationEvents>(shooter);
-    engine::CallMethod(*relay, "VomitObjectAnimationEvent");
-    engine::CallMethod(*relay, "AteObjectAnimationEvent");
-    EXPECT_TRUE(log.Contains(" * Gulpor Animation Event: VomitObjectAnimationEvent()"));
-    EXPECT_TRUE(log.Contains(" * GulporAnimationEvent: AteObjectAnimationEvent()"));
-    engine::CallMethod(*relay, "ForceShoot");
-    EXPECT_EQ(Shots(), 1);
+    ExpectRelayed<GulporAnimationEvents>(" * Gulpor Animation Event: VomitObjectAnimationEvent()",
+                                         " * GulporAnimationEvent: AteObjectAnimationEvent()");
 }
 
 TEST_F(GlorbAnimationEventsTest, ARelayWithoutAShooterForcesNothing) {
