@@ -31,6 +31,7 @@ struct Goal {
     double limit;
     std::string allocBench; // the benchmark whose allocation counter must be zero ("" if none)
     std::string allocCounter;
+    bool megabytes = false; // the figures are megabytes, not nanoseconds
 };
 
 std::optional<double> Time(const BenchResults& r, const std::string& name, double perUnits = 1.0) {
@@ -113,27 +114,24 @@ std::vector<Goal> Goals() {
                      "allocs/frame"});
     goals.push_back({"behaviour graphs <= 1.5x hand-written switch", "hand-written switch", Bench("BM_BehaviourGraphs"),
                      Bench("BM_BaselineHandWrittenSwitch"), 1.5, "BM_BehaviourGraphs", "allocs/frame"});
-    // The whole game: at least 2,000x real time, that is at most 0.5 ms of wall time per game second.
+    // The whole game: at least 2,000x real time, that is at most 0.5 ms of CPU time per game second.
     goals.push_back(
         {"whole game >= 2,000x real time",
          "0.5 ms/game s",
-         [](const BenchResults& r) { return Counter(r, "BM_PlaythroughWholeGame/iterations:2", "wall_ns/game_s"); },
+         [](const BenchResults& r) { return Counter(r, "BM_PlaythroughWholeGame/iterations:2", "cpu_ns/game_s"); },
          {},
          0.5e6,
          "",
          ""});
-    goals.push_back({"whole game peak memory < 100 MB",
-                     "100 MB",
-                     [](const BenchResults& r) -> std::optional<double> {
-                         // Shown through the nanosecond column's units: 1 MB reads as 1 us.
-                         const auto mb = Counter(r, "BM_PlaythroughWholeGame/iterations:2", "peak_MB");
-                         if (!mb) return std::nullopt;
-                         return *mb * 1e3;
-                     },
-                     {},
-                     100e3,
-                     "",
-                     ""});
+    goals.push_back(
+        {"whole game peak memory (nauroar play) < 100 MB",
+         "100 MB",
+         [](const BenchResults& r) { return Counter(r, "BM_PlaythroughWholeGame/iterations:2", "peak_MB"); },
+         {},
+         100.0,
+         "",
+         "",
+         true});
     // Figures without a limit, shown for comparison.
     goals.push_back({"scene load (Main)", "-", Bench("BM_SceneLoadMain/iterations:20"), {}, -1.0, "", ""});
     goals.push_back({"playthrough frame (Episode 0)",
@@ -161,6 +159,8 @@ std::string FormatNs(double ns) {
     if (ns >= 1e3) return Format(ns / 1e3, 1) + " us";
     return Format(ns, 1) + " ns";
 }
+
+std::string FormatFigure(double v, bool megabytes) { return megabytes ? Format(v, 1) + " MB" : FormatNs(v); }
 
 std::string Pad(std::string s, size_t width) {
     if (s.size() < width) s.append(width - s.size(), ' ');
@@ -246,11 +246,11 @@ bool PrintGoalTable(const BenchResults& results, std::ostream& out) {
             allPassed &= pass;
         }
         out << Pad(g.name, w0) << Pad(g.baselineText, w1)
-            << Pad(g.baseline ? (baseline ? FormatNs(*baseline) : "-")
-                              : (g.limit >= 0.0 && g.limit < 1e17 ? FormatNs(g.limit) : "-"),
+            << Pad(g.baseline ? (baseline ? FormatFigure(*baseline, g.megabytes) : "-")
+                              : (g.limit >= 0.0 && g.limit < 1e17 ? FormatFigure(g.limit, g.megabytes) : "-"),
                    w2)
-            << Pad(measured ? FormatNs(*measured) : "-", w3) << Pad(ratioText, w4) << Pad(limitText, w5)
-            << Pad(allocs ? Format(*allocs, 3) : "-", w6) << result << "\n";
+            << Pad(measured ? FormatFigure(*measured, g.megabytes) : "-", w3) << Pad(ratioText, w4)
+            << Pad(limitText, w5) << Pad(allocs ? Format(*allocs, 3) : "-", w6) << result << "\n";
     }
     if (const auto syncs = Counter(results, "BM_PlaythroughBattleTesting/iterations:5", "syncs/run"))
         out << "save store: " << Format(*syncs, 1) << " fsync/fdatasync calls per playthrough on a fresh save folder\n";

@@ -1,6 +1,7 @@
 #include "engine/assets/Template.h"
 
 #include "engine/assets/Resources.h"
+#include "engine/core/ComponentIndex.h"
 #include "engine/core/Debug.h"
 #include "engine/core/LayerMask.h"
 
@@ -170,6 +171,7 @@ void ObjectBuilder::ApplyComponent(const ComponentPrototype& cp, GameObject& go,
         go._components.emplace_back(c);
         c->_gameObject = &go;
         c->_transform = go._transform;
+        detail::ComponentIndex::Add(*c);
         c->_enabled = cp.enabled;
     } else if (cp.setsEnabled) {
         c->_enabled = cp.enabled;

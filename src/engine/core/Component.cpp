@@ -76,6 +76,7 @@ void Component::operator delete(void* p, std::size_t size) noexcept {
 }
 
 Component::~Component() {
+    detail::ComponentIndex::Remove(*this);
     for (Subscriptions* s : _autoSubscriptions)
         s->_owner = nullptr;
 }

@@ -22,6 +22,10 @@ class Transform;
 class Collider;
 struct Collision;
 class Subscriptions;
+namespace detail {
+class ComponentIndex;
+struct ComponentList;
+} // namespace detail
 
 class Component : public Object {
     NAURO_TYPE(Component, Object)
@@ -97,6 +101,7 @@ private:
     friend class Engine;
     friend class RoutineScheduler;
     friend class Subscriptions;
+    friend class detail::ComponentIndex;
 
     GameObject* _gameObject = nullptr;
     // The object's transform, kept here so that the many per-frame reads of it skip the object itself.
@@ -109,6 +114,8 @@ private:
     uint32_t _tickIndex[3] = {~0u, ~0u, ~0u};
     int _routineCount = 0;
     std::vector<Subscriptions*> _autoSubscriptions;
+    detail::ComponentList* _indexList = nullptr; // where the type-filtered searches find it
+    uint32_t _indexSlot = 0;
 };
 
 } // namespace engine

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentIndex.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
 
@@ -194,33 +195,34 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false);
 
 namespace engine {
 
+// Components are found through the index of live components by type; other types (interfaces) by a walk.
 template <class T>
 T* FindObjectOfType(bool includeInactive) {
-    for (const auto& scene : Engine::Current().Scenes())
-        for (GameObject* root : scene->GetRootGameObjects())
-            if (T* t = root->GetComponentInChildren<T>(includeInactive)) {
-                if constexpr (std::is_base_of_v<Component, T>) {
-                    if (!includeInactive && !t->IsEnabled()) {
-                        for (T* other : root->GetComponentsInChildren<T>(false))
-                            if (other->IsEnabled()) return other;
-                        continue;
-                    }
-                }
-                return t;
-            }
-    return nullptr;
+    if constexpr (std::is_base_of_v<Component, T>) {
+        const std::vector<Component*>& found = detail::ComponentIndex::Find(T::StaticType(), includeInactive, true);
+        return found.empty() ? nullptr : static_cast<T*>(found.front());
+    } else {
+        for (const auto& scene : Engine::Current().Scenes())
+            for (GameObject* root : scene->GetRootGameObjects())
+                if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
 }
 
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive) {
     std::vector<T*> out;
-    for (const auto& scene : Engine::Current().Scenes())
-        for (GameObject* root : scene->GetRootGameObjects())
-            for (T* t : root->GetComponentsInChildren<T>(includeInactive)) {
-                if constexpr (std::is_base_of_v<Component, T>)
-                    if (!includeInactive && !t->IsEnabled()) continue;
-                out.push_back(t);
-            }
+    if constexpr (std::is_base_of_v<Component, T>) {
+        const std::vector<Component*>& found = detail::ComponentIndex::Find(T::StaticType(), includeInactive, false);
+        out.reserve(found.size());
+        for (Component* c : found)
+            out.push_back(static_cast<T*>(c));
+    } else {
+        for (const auto& scene : Engine::Current().Scenes())
+            for (GameObject* root : scene->GetRootGameObjects())
+                for (T* t : root->GetComponentsInChildren<T>(includeInactive))
+                    out.push_back(t);
+    }
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/core/GameObject.h"
 
+#include "engine/core/ComponentIndex.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 
@@ -43,6 +44,7 @@ GameObject::GameObject() {
     _transform->_gameObject = this;
     _transform->_transform = _transform;
     _components.push_back(std::move(transform));
+    detail::ComponentIndex::Add(*_transform);
 }
 
 GameObject::~GameObject() = default;
@@ -162,6 +164,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     c->_gameObject = this;
     c->_transform = _transform;
     _components.push_back(std::move(component));
+    detail::ComponentIndex::Add(*c);
     if (!_activeInHierarchy || _constructing) return c;
     const Ref<Component> keep(c);
     const Ref<GameObject> self(this);

@@ -33,10 +33,7 @@ void Place(RectTransform& child, int axis, const Placement& p) {
     anchorMin[axis] = anchorMax[axis] = edge;
     sizeDelta[axis] = p.size;
     position[axis] = axis == 0 ? p.inset + p.size * pivot.x : -p.inset - p.size * (1.0f - pivot.y);
-    child.SetAnchorMin(anchorMin);
-    child.SetAnchorMax(anchorMax);
-    child.SetSizeDelta(sizeDelta);
-    child.SetAnchoredPosition(position);
+    child.SetLayout(anchorMin, anchorMax, sizeDelta, position);
 }
 } // namespace
 

@@ -43,26 +43,9 @@ bool HitRect(const Walk& walk, const Matrix4x4& localToWorld, const Rect& rect, 
     return RectContains(rect, Vector2(o + d * t));
 }
 
-// Walks a canvas tree top down, carrying each element's world matrix and rectangle so that nothing is looked
-// up twice. `parentRect` is null above the first RectTransform.
-void Collect(const Transform& transform, const Matrix4x4& localToWorld, const Rect* parentRect, int sortingOrder,
-             Walk& walk) {
-    GameObject& go = transform.GetGameObject();
-    if (!go.IsActiveInHierarchy()) return;
-    const RectTransform* rt = nullptr;
-    for (const auto& c : go.Components()) {
-        const TypeInfo& type = c->GetType();
-        if (&type == &RectTransform::StaticType()) {
-            rt = static_cast<const RectTransform*>(c.get());
-        } else if (&type == &Canvas::StaticType()) {
-            const auto* canvas = static_cast<const Canvas*>(c.get());
-            // A switched-off canvas hides its whole subtree.
-            if (!canvas->IsEnabled()) return;
-            if (canvas->overrideSorting) sortingOrder = canvas->sortingOrder;
-        }
-    }
-    Rect rect;
-    if (rt) rect = parentRect ? rt->GetRectInParent(RectSize(*parentRect)) : rt->GetRect();
+// Looks for hits on one element; `rt` and `rect` are its layout, if it has one.
+void CollectHits(GameObject& go, const RectTransform* rt, const Rect& rect, const Matrix4x4& localToWorld,
+                 int sortingOrder, Walk& walk) {
     for (const auto& c : go.Components()) {
         if (!c->IsA(Graphic::StaticType()) || !c->IsActiveAndEnabled()) continue;
         auto* g = static_cast<Graphic*>(c.get());
@@ -80,8 +63,45 @@ void Collect(const Transform& transform, const Matrix4x4& localToWorld, const Re
         r.distance = walk.camera ? t * glm::length(walk.direction) : 0.0f;
         walk.out->push_back(std::move(r));
     }
+}
+
+// Walks a canvas tree top down in one pass: it lays out every element below a layout, shown or not (as
+// RectTransform::SyncHierarchy does), and looks for hits among the shown ones, carrying each element's world
+// matrix and rectangle so that nothing is looked up twice. An element is laid out before its matrix is read.
+// `parentRect` is the parent's rectangle, null above the first RectTransform; `parentToWorld` is null at the top.
+void PlaceAndCollect(const Transform& transform, const Matrix4x4* parentToWorld, const Rect* parentRect, bool place,
+                     bool collect, int sortingOrder, Walk& walk) {
+    GameObject& go = transform.GetGameObject();
+    collect = collect && go.IsActiveInHierarchy();
+    const RectTransform* rt = nullptr;
+    bool hidden = false;
+    for (const auto& c : go.Components()) {
+        const TypeInfo& type = c->GetType();
+        if (&type == &RectTransform::StaticType()) {
+            rt = static_cast<const RectTransform*>(c.get());
+        } else if (&type == &Canvas::StaticType()) {
+            const auto* canvas = static_cast<const Canvas*>(c.get());
+            // A switched-off canvas hides its whole subtree.
+            if (!canvas->IsEnabled()) hidden = true;
+            if (canvas->overrideSorting) sortingOrder = canvas->sortingOrder;
+        }
+    }
+    if (hidden) collect = false;
+    place = place && rt;
+    if (!place && !collect) return;
+    Rect rect;
+    if (place)
+        rect = rt->PlaceAlone(parentRect);
+    else if (rt)
+        rect = parentRect ? rt->GetRectInParent(RectSize(*parentRect)) : rt->GetRect();
+    // Only a shown element needs its matrix (the children of a hidden one are hidden too).
+    Matrix4x4 localToWorld(1.0f);
+    if (collect) {
+        localToWorld = parentToWorld ? *parentToWorld * LocalMatrix(transform) : transform.GetLocalToWorldMatrix();
+        CollectHits(go, rt, rect, localToWorld, sortingOrder, walk);
+    }
     for (const Transform* child : transform.Children())
-        Collect(*child, localToWorld * LocalMatrix(*child), rt ? &rect : nullptr, sortingOrder, walk);
+        PlaceAndCollect(*child, &localToWorld, rt ? &rect : nullptr, place, collect, sortingOrder, walk);
 }
 } // namespace
 
@@ -94,10 +114,11 @@ void RaycastCanvases(const Vector2& screenPoint, std::vector<RaycastResult>& res
         if (canvas->renderMode == RenderMode::WorldSpace && !camera) continue;
         Walk walk{{}, {}, screenPoint, camera, depth, &results};
         if (!ScreenRay(camera, screenPoint, walk.origin, walk.direction)) continue;
-        // Lay the whole tree out once, so that the walk can read the Transforms as they are.
-        if (const RectTransform* rt = canvas->GetGameObject().GetComponent<RectTransform>()) rt->SyncHierarchy();
-        const Transform& t = canvas->GetTransform();
-        Collect(t, t.GetLocalToWorldMatrix(), nullptr, canvas->sortingOrder, walk);
+        // The whole tree is laid out on the way, so that the walk reads the Transforms as they are; a canvas
+        // inside another layout has its ancestors laid out first.
+        const RectTransform* rt = canvas->GetGameObject().GetComponent<RectTransform>();
+        if (const RectTransform* parent = rt ? rt->GetParentRectTransform() : nullptr) parent->SyncTransform();
+        PlaceAndCollect(canvas->GetTransform(), nullptr, nullptr, true, true, canvas->sortingOrder, walk);
         depth = walk.depth;
     }
     std::stable_sort(results.begin(), results.end(), [](const RaycastResult& a, const RaycastResult& b) {

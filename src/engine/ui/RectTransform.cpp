@@ -41,6 +41,15 @@ void RectTransform::SetAnchoredPosition(const Vector2& v) {
     SyncHierarchy();
 }
 
+void RectTransform::SetLayout(const Vector2& anchorMin, const Vector2& anchorMax, const Vector2& sizeDelta,
+                              const Vector2& anchoredPosition) {
+    _anchorMin = anchorMin;
+    _anchorMax = anchorMax;
+    _sizeDelta = sizeDelta;
+    _anchoredPosition = anchoredPosition;
+    SyncHierarchy();
+}
+
 Vector2 RectTransform::GetOffsetMin() const { return _anchoredPosition - _sizeDelta * _pivot; }
 Vector2 RectTransform::GetOffsetMax() const { return _anchoredPosition + _sizeDelta * (Vector2(1.0f) - _pivot); }
 
@@ -149,27 +158,40 @@ void RectTransform::Place() const {
     if (const RectTransform* parent = GetParentRectTransform()) PlaceIn(parent->GetRect());
 }
 
-void RectTransform::SyncTransform() const {
-    if (const RectTransform* parent = GetParentRectTransform()) parent->SyncTransform();
-    Place();
+void RectTransform::SyncTransform() const { PlaceWithAncestors(); }
+
+Rect RectTransform::PlaceWithAncestors() const {
+    const RectTransform* parent = GetParentRectTransform();
+    if (!parent) {
+        Place();
+        return GetRect();
+    }
+    // Each rectangle is worked out once on the way down, instead of again from the top for every element.
+    const Rect parentRect = parent->PlaceWithAncestors();
+    PlaceIn(parentRect);
+    return GetRectInParent(RectSize(parentRect));
+}
+
+Rect RectTransform::PlaceAlone(const Rect* parentRect) const {
+    if (!parentRect) {
+        Place();
+        return GetRect();
+    }
+    PlaceIn(*parentRect);
+    return GetRectInParent(RectSize(*parentRect));
 }
 
 void RectTransform::PlaceSubtree(const Rect* parentRect) const {
-    Rect rect;
-    if (parentRect) {
-        PlaceIn(*parentRect);
-        rect = GetRectInParent(RectSize(*parentRect));
-    } else {
-        Place();
-        rect = GetRect();
-    }
+    const Rect rect = PlaceAlone(parentRect);
     for (const Transform* child : GetTransform().Children())
         if (const RectTransform* rt = child->GetGameObject().GetComponent<RectTransform>()) rt->PlaceSubtree(&rect);
 }
 
 void RectTransform::SyncHierarchy() const {
-    if (const RectTransform* parent = GetParentRectTransform()) parent->SyncTransform();
-    PlaceSubtree(nullptr);
+    const RectTransform* parent = GetParentRectTransform();
+    if (!parent) return PlaceSubtree(nullptr);
+    const Rect parentRect = parent->PlaceWithAncestors();
+    PlaceSubtree(&parentRect);
 }
 
 std::array<Vector3, 4> RectTransform::GetLocalCorners() const {

@@ -37,6 +37,9 @@ public:
     void SetOffsetMin(const Vector2& v);
     Vector2 GetOffsetMax() const;
     void SetOffsetMax(const Vector2& v);
+    // All four at once, laid out once (a layout group places many children every frame).
+    void SetLayout(const Vector2& anchorMin, const Vector2& anchorMax, const Vector2& sizeDelta,
+                   const Vector2& anchoredPosition);
     // Sets the size along one axis, keeping the anchors (the size delta absorbs the difference).
     void SetSizeWithCurrentAnchors(Axis axis, float size);
 
@@ -55,6 +58,10 @@ public:
     void SyncTransform() const;
     // Same, then for every descendant.
     void SyncHierarchy() const;
+    // For passes that walk a tree from the top, placing as they go: places this element alone, inside its
+    // parent's rectangle `parentRect` (null: as the top of its tree, or below an element without a layout), and
+    // returns its own rectangle.
+    Rect PlaceAlone(const Rect* parentRect) const;
 
 protected:
     void Awake() override;
@@ -66,6 +73,8 @@ private:
     void Place() const;
     void PlaceAsScreenRoot() const;
     void PlaceIn(const Rect& parentRect) const;
+    // Places the elements from the top of the tree down to this one; returns this one's rectangle.
+    Rect PlaceWithAncestors() const;
     // Places this element (inside `parentRect` when given) and everything below it, top down.
     void PlaceSubtree(const Rect* parentRect) const;
 

@@ -16,11 +16,12 @@ namespace {
 // Draws into `target` with a top-left pixel projection, restoring the previous target and projection.
 class MaskDrawing {
 public:
-    explicit MaskDrawing(engine::RenderTexture* target) : _previous(engine::RenderTexture::GetActive()) {
+    MaskDrawing(engine::RenderTexture* target, int width, int height) : _previous(engine::RenderTexture::GetActive()) {
         engine::RenderTexture::SetActive(target);
         engine::GL::PushMatrix();
-        engine::GL::LoadPixelMatrix(0.0f, static_cast<float>(Screen::width), static_cast<float>(Screen::height), 0.0f);
+        engine::GL::LoadPixelMatrix(0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f);
     }
+    explicit MaskDrawing(engine::RenderTexture* target) : MaskDrawing(target, Screen::width, Screen::height) {}
     ~MaskDrawing() {
         engine::GL::PopMatrix();
         engine::RenderTexture::SetActive(_previous);
@@ -61,9 +62,6 @@ void SlimeEffectManager::Awake() {
 
 void SlimeEffectManager::Start() {
     const float width = static_cast<float>(Screen::width), height = static_cast<float>(Screen::height);
-    maskTexture =
-        std::make_unique<engine::RenderTexture>(Screen::width, Screen::height, 0, engine::RenderTextureFormat::ARGB32);
-    maskTexture->Create();
     if (dirtMapWidth < 1) {
         Debug::LogError("[SlimeEffectManager] dirtMapWidth must be at least 1, found " + std::to_string(dirtMapWidth) +
                         "; using 10.");
@@ -79,8 +77,14 @@ void SlimeEffectManager::Start() {
         dirtMapTexture->filterMode = engine::FilterMode::Point;
         image->texture = dirtMapTexture.get();
     }
+    // Before the mask exists, so that only the grid is set; the mask's clean paint is held back.
     UpdateDirtMap(engine::Rect(0.0f, 0.0f, width, height), false);
-    if (engine::ui::RawImage* image = maskVisualizationImage.Get()) image->texture = maskTexture.get();
+    maskTexture =
+        std::make_unique<engine::RenderTexture>(Screen::width, Screen::height, 0, engine::RenderTextureFormat::ARGB32);
+    _maskPaintPending = true;
+    _maskScreenWidth = Screen::width;
+    _maskScreenHeight = Screen::height;
+    if (engine::ui::RawImage* image = maskVisualizationImage.Get()) image->texture = MaskTexture();
     brushWidth = brushSizeNormalized * width;
     brushRadius = brushWidth * 0.5f;
 }
@@ -168,9 +172,19 @@ void SlimeEffectManager::ClearWholeGrid() {
     PaintMask(engine::Rect(0.0f, 0.0f, width, height), slimeCleanTexture, nullptr);
 }
 
+void SlimeEffectManager::PaintPendingMask() {
+    if (!_maskPaintPending || !maskTexture) return;
+    _maskPaintPending = false;
+    const float width = static_cast<float>(_maskScreenWidth), height = static_cast<float>(_maskScreenHeight);
+    maskTexture->Create();
+    MaskDrawing drawing(maskTexture.get(), _maskScreenWidth, _maskScreenHeight);
+    engine::Graphics::DrawTexture(engine::Rect(0.0f, 0.0f, width, height), slimeCleanTexture, nullptr);
+}
+
 void SlimeEffectManager::PaintMask(const engine::Rect& area, const engine::Texture* texture,
                                    const engine::Material* material) {
     if (!maskTexture) return;
+    PaintPendingMask();
     // The mask is drawn with a top-left origin: the area's centre y becomes screen height - centre y.
     const engine::Rect flipped(area.x, static_cast<float>(Screen::height) - area.y - area.height, area.width,
                                area.height);
@@ -248,6 +262,7 @@ void SlimeEffectManager::Wipe() {
     if (count > 0) {
         const engine::Vector2 direction = delta / distance; // towards the previous position
         const float height = static_cast<float>(Screen::height);
+        PaintPendingMask();
         MaskDrawing drawing(maskTexture.get());
         for (int i = 0; i < count; ++i) {
             const engine::Vector2 p = current + direction * distanceBrushDraw * static_cast<float>(i);

@@ -60,7 +60,11 @@ public:
     engine::Rect GetScreenCoordinates(const engine::ui::RectTransform& rect) const;
     void Debug_ButtonPressed_ShowSlime();
 
-    engine::RenderTexture* MaskTexture() const { return maskTexture.get(); }
+    // The mask, painted the first time it is asked for (most scenes never show slime).
+    engine::RenderTexture* MaskTexture() {
+        PaintPendingMask();
+        return maskTexture.get();
+    }
     engine::Texture2D* DirtMapTexture() const { return dirtMapTexture.get(); }
     bool IsDirty(int column, int row) const;
     int DirtyCellCount() const { return _dirtyCells; }
@@ -84,11 +88,17 @@ private:
     void CleanAt(const engine::Vector2& point);
     void UpdateDirtPercentage();
     void PaintMask(const engine::Rect& area, const engine::Texture* texture, const engine::Material* material);
+    void PaintPendingMask();
     void Wipe();
     void PlayWipeAudio(float pitch);
     void StopWipeAudio();
 
     std::unique_ptr<engine::RenderTexture> maskTexture;
+    // The set-up's clean paint over the whole mask, not drawn yet: a screen of pixels painted in software costs
+    // more than a frame, so it waits until the mask is drawn on or handed out. The size is the screen's then.
+    bool _maskPaintPending = false;
+    int _maskScreenWidth = 0;
+    int _maskScreenHeight = 0;
     std::unique_ptr<engine::Texture2D> dirtMapTexture;
     // Column-major, dirtMapWidth x dirtMapHeight; true is dirty.
     std::vector<bool> dirtMap;

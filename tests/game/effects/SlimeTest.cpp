@@ -138,6 +138,17 @@ TEST_F(SlimeTest, TheGridFollowsTheScreenAndTheBrushSettings) {
     }
 }
 
+TEST_F(SlimeTest, TheMaskIsCleanWhenFirstAskedForEvenIfTheScreenChangedSinceSetUp) {
+    Build();
+    Screen::SetResolution(kWidth * 2, kHeight * 2);
+    engine::RenderTexture* mask = manager->MaskTexture();
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(mask->GetWidth(), kWidth);
+    for (const Vector2 at : {Vector2(0, 0), Vector2(kWidth - 1, kHeight - 1), Vector2(kWidth / 2, 10)})
+        EXPECT_EQ(mask->GetPixel(static_cast<int>(at.x), static_cast<int>(at.y)), Color(0, 0, 1, 1))
+            << at.x << ", " << at.y;
+}
+
 TEST_F(SlimeTest, AHitSplashesItsLevelMarksItsCellsAndSlimesAtTheThreshold) {
     Build();
     Player::EventPlayerDamaged.Raise(3, true);
