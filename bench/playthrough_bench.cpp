@@ -5,11 +5,11 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -22,13 +22,27 @@ extern char** environ;
 namespace {
 
 // Plays the whole game once with the program itself, from a fresh save folder, as `nauroar play` runs for a
-// player, and returns its peak resident memory in megabytes (what /usr/bin/time reports); -1 if it failed. A
-// process of its own, so that nothing another benchmark left in this one counts.
+// player, and returns its peak resident memory in megabytes; -1 if it failed. A process of its own, started
+// through /usr/bin/time: Linux carries the spawning process's high-water mark over into the child at exec, so a
+// child spawned straight from this process (grown by the benchmarks before) would report this one's peak, while
+// time's own child starts from a small process.
 double ProgramPeakMegabytes(const std::filesystem::path& saveDir) {
     std::filesystem::remove_all(saveDir);
     std::filesystem::create_directories(saveDir);
-    std::vector<std::string> args = {NAURO_PROGRAM, "play",           "--content",   NAURO_GAME_CONTENT,
-                                     "--save-dir",  saveDir.string(), "--log-level", "error"};
+    const std::filesystem::path report = saveDir.string() + ".peak";
+    std::vector<std::string> args = {"/usr/bin/time",
+                                     "-f",
+                                     "%M",
+                                     "-o",
+                                     report.string(),
+                                     NAURO_PROGRAM,
+                                     "play",
+                                     "--content",
+                                     NAURO_GAME_CONTENT,
+                                     "--save-dir",
+                                     saveDir.string(),
+                                     "--log-level",
+                                     "error"};
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
@@ -42,10 +56,12 @@ double ProgramPeakMegabytes(const std::filesystem::path& saveDir) {
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return -1.0;
     int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1.0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1.0;
     std::filesystem::remove_all(saveDir);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0; // ru_maxrss is in kilobytes
+    double kilobytes = -1.0;
+    if (std::ifstream in(report); !(in >> kilobytes)) kilobytes = -1.0;
+    std::filesystem::remove(report);
+    return kilobytes < 0.0 ? -1.0 : kilobytes / 1024.0;
 }
 
 double ProcessCpuSeconds() {
