@@ -16,8 +16,8 @@ class EnemyBehaviour;
 class RunningFlag {
 public:
     explicit RunningFlag(EnemyBehaviour& node) : _node(node) {}
-    // A copy reads as the value it was taken from; writing it tells the node, which keeps its own value.
-    RunningFlag(const RunningFlag&) = default;
+    // Bound to its node for life: read it as a bool rather than copying it.
+    RunningFlag(const RunningFlag&) = delete;
     RunningFlag& operator=(const RunningFlag& other) { return *this = other._on; }
     RunningFlag& operator=(bool on) {
         if (on != _on) {

@@ -50,7 +50,7 @@ TEST_F(BattleGhostGraphTest, FacesThePlayerThenCirclesItUntilStaggered) {
     EXPECT_EQ(ghost->GetTransform().GetPosition(), Vector3(0, 0, 2.5f)) << "nothing moves it yet";
 
     // Three seconds in, it circles the player at ten degrees a second, keeping its distance and height.
-    ASSERT_TRUE(StepUntil([&] { return orbit->IsRunning; }, 1.5f));
+    ASSERT_TRUE(StepUntil([&]() -> bool { return orbit->IsRunning; }, 1.5f));
     const float start = FlatAngle(ghost->GetTransform().GetPosition());
     StepSeconds(3.0f);
     const Vector3 at = ghost->GetTransform().GetPosition();
